@@ -1,0 +1,44 @@
+// The library's state, made on the first call from the environment:
+// WIRENEST_SCENARIO, WIRENEST_STATE and WIRENEST_CALL_LOG. Every function
+// here logs its call first; after a bad scenario or state file each then
+// fails.
+#ifndef WIRENEST_STANDIN_LIBRARY_H_
+#define WIRENEST_STANDIN_LIBRARY_H_
+
+#include <stdint.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <json/json.h>
+
+#include "wirenest/standin/answer.h"
+#include "wirenest/standin/event_thread.h"
+#include "wirenest/standin/scripted_answers.h"
+#include "wirenest/standin/world.h"
+
+namespace standin {
+
+using ScriptedQuery = std::function<std::optional<Answer>(ScriptedAnswers*)>;
+using WorldQuery = std::function<Answer(const World&)>;
+// Changes the world and gives the "error" of the answer, "OK" on success.
+using Effect = std::function<std::string(World*)>;
+
+// `call` is the call as logged; `failure` answers when the library failed.
+Answer Query(const Json::Value& call, const Answer& failure, const ScriptedQuery& scripted,
+             const WorldQuery& from_world);
+// The command id; the answer follows on the library's thread.
+uint32_t StartRequest(const Json::Value& call, const Effect& effect);
+int32_t SetDefaultConnectParameters(const std::string& params);
+int32_t SetEventCallback(EventCallback callback);
+int32_t EnableEventsQueue(int32_t enable);
+bool NextEventBatch(int32_t reserved, std::string* batch);
+
+// Stops the library's thread and forgets everything, so that the next call
+// starts afresh from the environment.
+void ResetForTesting();
+
+}  // namespace standin
+
+#endif  // WIRENEST_STANDIN_LIBRARY_H_
