@@ -1,11 +1,15 @@
 // Runs that another user's limits or files shape: a user with a process
-// limit, and root's runs in a user's home (as "sudo -E" gives them). Setting
-// them up needs root.
+// limit, and root's runs in a user's home (as "sudo -E" gives them), which
+// are refused. Setting them up needs root.
+#include <dirent.h>
 #include <ftw.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -109,9 +113,21 @@ bool EverythingOwnedBy(const std::string& path, uid_t user) {
   return nftw(path.c_str(), CheckOwner, 16, FTW_PHYS) == 0 && g_all_owned;
 }
 
-// What root's run makes in a user's home is the user's: the folders, the
-// state file and its lock file. The user's next change then succeeds.
-TEST(RootInAUsersHome, LeavesEverythingTheUsers) {
+std::set<std::string> Entries(const std::string& path) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      names.insert(entry->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+// Root's run in a user's home ("sudo" with the user's HOME kept) touches
+// nothing there: its state there is refused, in one line that names the
+// home, its owner and the way on, and so is its call log there; nothing is
+// made. The user's own runs work as before, and root's refusal stays.
+TEST(RootInAUsersHome, IsRefusedAndMakesNothing) {
   if (ProgramIsForWindows())
     GTEST_SKIP() << kNoRootInAUsersHome;
   if (geteuid() != 0)
@@ -120,25 +136,44 @@ TEST(RootInAUsersHome, LeavesEverythingTheUsers) {
   TempDir home;
   ASSERT_EQ(0, chown(home.path().c_str(), user, user));
   const std::string state = home.File(".local/state/wirenest/standin-world.json");
+  const std::string owner = "user " + std::to_string(user);
+  const std::string refusal = home.path() + " belongs to " + owner +
+                              ", not to root (uid 0): run as " + owner +
+                              ", or name a file of your own with ";
   ProgramRun as_root;
   as_root.unset_environment = {"WIRENEST_STATE", "XDG_STATE_HOME"};
   as_root.environment = {{"HOME", home.path()}};
   ProgramRun as_user = as_root;
   as_user.user = user;
+  const std::set<std::string> empty = Entries(home.path());
 
-  ASSERT_EQ("Success\n", RunProgram({"lock-device", "41-usb-1-3"}, as_root).out);
+  ProgramResult refused = RunProgram({"lock-device", "41-usb-1-3"}, as_root);
+  EXPECT_EQ("ERROR: internal error: can't get status from library\n", refused.out);
+  EXPECT_EQ(1, refused.exit_code);
+  EXPECT_EQ("wirenest stand-in: " + state + ": cannot be read: " + refusal + "WIRENEST_STATE\n",
+            refused.err);
+  EXPECT_EQ(empty, Entries(home.path()));
+
+  ASSERT_EQ("Success\n", RunProgram({"lock-device", "41-usb-1-3"}, as_user).out);
   EXPECT_TRUE(Locked(state, "usb-1-3"));
-  EXPECT_EQ(0600u, FileMode(state + ".lock"));
   EXPECT_TRUE(EverythingOwnedBy(home.path(), user));
+  const std::string world = ReadFile(state);
+  EXPECT_EQ(refused.out, RunProgram({"unlock-device", "41-usb-1-3"}, as_root).out);
+  EXPECT_EQ(world, ReadFile(state));
   EXPECT_EQ("Success\n", RunProgram({"unlock-device", "41-usb-1-3"}, as_user).out);
   EXPECT_FALSE(Locked(state, "usb-1-3"));
 
-  // The user's state file, whose lock file has gone.
-  ASSERT_EQ(0, unlink((state + ".lock").c_str()));
-  ASSERT_EQ("Success\n", RunProgram({"lock-device", "41-usb-1-3"}, as_root).out);
-  EXPECT_TRUE(EverythingOwnedBy(home.path(), user));
-  EXPECT_EQ("Success\n", RunProgram({"unlock-device", "41-usb-1-3"}, as_user).out);
-  EXPECT_FALSE(Locked(state, "usb-1-3"));
+  // Root's own state, and a call log in the user's home: calls go on, not
+  // logged there.
+  ProgramRun logged_there;
+  logged_there.environment = {{"WIRENEST_CALL_LOG", home.File("calls.log")}};
+  const std::set<std::string> before = Entries(home.path());
+  ProgramResult unlogged = RunProgram({"lock-device", "41-usb-1-3"}, logged_there);
+  EXPECT_EQ("Success\n", unlogged.out);
+  EXPECT_EQ("wirenest stand-in: " + home.File("calls.log") + ": " + refusal +
+                "WIRENEST_CALL_LOG; calls are not logged\n",
+            unlogged.err);
+  EXPECT_EQ(before, Entries(home.path()));
 }
 
 }  // namespace

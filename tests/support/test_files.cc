@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,4 +52,22 @@ std::vector<std::string> ReadLines(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
+}
+
+std::vector<UnreadableWorld> MakeUnreadableWorlds(const TempDir& dir) {
+  std::vector<UnreadableWorld> worlds;
+#ifndef _WIN32
+  if (mkfifo(dir.File("fifo").c_str(), 0600) == 0 &&
+      symlink(dir.File("fifo").c_str(), dir.File("link-to-fifo").c_str()) == 0) {
+    worlds.push_back({dir.File("fifo"), "is not a regular file"});
+    worlds.push_back({dir.File("link-to-fifo"), "is not a regular file"});
+  }
+  worlds.push_back({"/dev/zero", "is not a regular file"});
+#endif
+  if (MakeDirectory(dir.File("directory")))
+    worlds.push_back({dir.File("directory"), "is not a regular file"});
+  WriteFile(dir.File("huge"), "{}");
+  if (truncate(dir.File("huge").c_str(), (64 << 20) + 1) == 0)
+    worlds.push_back({dir.File("huge"), "cannot be read: File too large"});
+  return worlds;
 }

@@ -48,6 +48,16 @@ bool FileExists(const std::string& path);
 bool MakeDirectory(const std::string& path);  // usable by its owner alone where modes exist
 // A second name for the file `existing`.
 bool MakeHardLink(const std::string& existing, const std::string& name);
+// What no world may be read from, made in `dir` where it needs making: what
+// is not a regular file (a FIFO, also through a link, /dev/zero, a folder)
+// and a file of more than 64 MiB; each with the refusal that reading it
+// gives.
+struct UnreadableWorld {
+  std::string path;
+  std::string error;
+};
+std::vector<UnreadableWorld> MakeUnreadableWorlds(const TempDir& dir);
+
 #ifndef _WIN32
 unsigned FileMode(const std::string& path);  // the permission bits; 0 when missing
 #endif

@@ -5,20 +5,16 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/fsuid.h>
-#include <sys/syscall.h>
-#endif
 
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "wirenest/standin/retry.h"
@@ -57,14 +53,11 @@ class FileDescriptor {
   int fd_;
 };
 
-// The walk met a folder or link of another user, whose rights this system
-// gives no way to take.
+// The walk met a folder, link or file of another user.
 const int kOtherUsersFile = -1;
 const int kMostLinks = 40;
 
 std::string SystemError(const char* what, int error) {
-  if (error == kOtherUsersFile)
-    return std::string(what) + ": it belongs to another user, whose rights cannot be taken here";
   return std::string(what) + ": " + strerror(error);
 }
 
@@ -88,119 +81,33 @@ void SaveStep(const std::string& temporary) {
 
 }  // namespace
 
-// The file system rights of this thread: those of another user taken for a
-// while, or the process's own. On Linux they are per thread, so the rest of
-// the process keeps its own meanwhile.
-class FileRights {
- public:
-  FileRights() = default;
-  ~FileRights() { GiveBack(); }
-  FileRights(const FileRights&) = delete;
-  FileRights& operator=(const FileRights&) = delete;
-
-  // Takes the rights of `uid` and `gid`, without this process's other
-  // groups; false, with nothing changed, where this process may not.
-  bool Take(uid_t uid, gid_t gid) {
-#ifdef __linux__
-    if (taken_)
-      return false;
-    // Each call answers the rights it found; -1 changes nothing.
-    const uid_t own_uid = static_cast<uid_t>(setfsuid(uid));
-    if (static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1))) != uid) {
-      setfsuid(own_uid);
-      return false;
-    }
-    own_uid_ = own_uid;
-    own_gid_ = static_cast<gid_t>(setfsgid(gid));
-    taken_ = true;
-    const int count = getgroups(0, nullptr);
-    own_groups_.resize(count > 0 ? static_cast<size_t>(count) : 0);
-    if (count < 0 || getgroups(count, own_groups_.data()) != count ||
-        static_cast<gid_t>(setfsgid(static_cast<gid_t>(-1))) != gid ||
-        SetThreadGroups(0, nullptr) != 0) {
-      GiveBack();
-      return false;
-    }
-    return true;
-#else
-    (void)uid;
-    (void)gid;
-    return false;
-#endif
-  }
-
-  static bool CanBeTaken() {
-#ifdef __linux__
-    return true;
-#else
-    return false;
-#endif
-  }
-
- private:
-#ifdef __linux__
-  // The raw call changes this thread alone; glibc's setgroups would change
-  // every thread of the process.
-  static long SetThreadGroups(size_t count, const gid_t* groups) {
-#ifdef SYS_setgroups32
-    return syscall(SYS_setgroups32, count, groups);
-#else
-    return syscall(SYS_setgroups, count, groups);
-#endif
-  }
-#endif
-
-  void GiveBack() {
-#ifdef __linux__
-    if (!taken_)
-      return;
-    taken_ = false;
-    setfsuid(own_uid_);
-    SetThreadGroups(own_groups_.size(), own_groups_.data());
-    setfsgid(own_gid_);
-#endif
-  }
-
-  bool taken_ = false;
-  uid_t own_uid_ = 0;
-  gid_t own_gid_ = 0;
-  std::vector<gid_t> own_groups_;
-};
-
-// Where no rights can be taken, root refuses a folder or link of another
-// user rather than work in it with its own.
-static bool RefusedAsAnotherUsers(uid_t owner) {
-  return !FileRights::CanBeTaken() && geteuid() == 0 && owner != geteuid();
-}
-
-// The rights a folder's work is done with, taken on the thread that does it.
-class OwnersRights {
- public:
-  explicit OwnersRights(const Folder& folder)
-      : held_(!folder.other_user_ || rights_.Take(folder.uid_, folder.gid_)) {}
-  // False when the owner's rights could not be had again: the work is then
-  // not done.
-  bool held() const { return held_; }
-
- private:
-  FileRights rights_;
-  bool held_;
-};
-
 namespace {
 
-// New folders are the owner's alone: the umask may have taken the owner's own
-// rights away, as from ~/.local. The umask is the process's, so its brief
-// change is made under a lock, and no mode is set later through a path.
+// New folders are the owner's alone: the umask may have taken the owner's
+// own rights away, as from ~/.local. The umask is the whole process's, so
+// the mode is set on the folder made instead. Where the owner may not read
+// it to open it, the name is looked up again: in a folder of root's or this
+// user's, which only they may change, a user's chmod reaches only what the
+// user owns.
 bool MakeFolderAt(int folder, const std::string& name) {
-  static std::mutex umask_mutex;
-  std::lock_guard<std::mutex> lock(umask_mutex);
-  const mode_t mask = umask(077);
-  const bool made = mkdirat(folder, name.c_str(), 0700) == 0;
-  const int error = errno;
-  umask(mask);
-  errno = error;
-  return made;
+  if (mkdirat(folder, name.c_str(), 0700) != 0)
+    return false;
+  FileDescriptor made(
+      openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (made.valid())
+    return fchmod(made.get(), 0700) == 0;
+  return errno == EACCES && fchmodat(folder, name.c_str(), 0700, 0) == 0;
+}
+
+// "alice (uid 1000)", or "user 1000" where the system knows no name.
+std::string UserName(uid_t uid, bool with_number) {
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+    return "user " + std::to_string(uid);
+  return with_number ? std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")"
+                     : std::string(found->pw_name);
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -295,10 +202,19 @@ bool NamesAFolder(const std::string& path) {
   return last.empty() || last == "." || last == "..";
 }
 
-// The text of the link held by `link`, whose owner is `owner`; 0 or an errno.
-int ReadLink(int link, uid_t owner, bool with_owners_rights, int links, std::string* target) {
-  if (!with_owners_rights && RefusedAsAnotherUsers(owner))
-    return kOtherUsersFile;
+std::string WalkError(const char* what, int error, const std::string& refusal) {
+  return refusal.empty() ? SystemError(what, error) : std::string(what) + ": " + refusal;
+}
+
+// Only this user's: whatever another user left in a shared folder stays.
+void RemoveOwnFile(int folder, const std::string& name) {
+  struct stat info;
+  if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid == geteuid())
+    unlinkat(folder, name.c_str(), 0);
+}
+
+// The text of the link held by `link`; 0 or an errno.
+int ReadLink(int link, int links, std::string* target) {
   if (links > kMostLinks)
     return ELOOP;
   std::vector<char> text(PATH_MAX + 1);
@@ -311,6 +227,13 @@ int ReadLink(int link, uid_t owner, bool with_owners_rights, int links, std::str
     return ENAMETOOLONG;
   target->assign(text.data(), static_cast<size_t>(n));
   return 0;
+}
+
+// What the walk shows of a name in `folder`, for a refusal.
+std::string Shown(const std::string& folder, const std::string& name) {
+  if (folder.empty())
+    return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 // A replaced file keeps its owner, group and mode, or is not replaced: a file
@@ -347,47 +270,55 @@ Folder::~Folder() {
 }
 
 bool Folder::Open(const std::string& path, bool make_missing, std::string* error) {
-  const int walk_error = Walk(path.empty() ? "." : path, make_missing, nullptr);
+  std::string refusal;
+  const int walk_error = Walk(path.empty() ? "." : path, make_missing, nullptr, &refusal);
   if (walk_error)
-    *error = SystemError("cannot be written", walk_error);
+    *error = WalkError("cannot be written", walk_error, refusal);
   return walk_error == 0;
 }
 
 bool Folder::OpenForFile(const std::string& path, bool make_missing, std::string* name,
                          std::string* error) {
-  const int walk_error = Walk(path, make_missing, name);
+  std::string refusal;
+  const int walk_error = Walk(path, make_missing, name, &refusal);
   if (walk_error)
-    *error = SystemError("cannot be written", walk_error);
+    *error = WalkError("cannot be written", walk_error, refusal);
   return walk_error == 0;
 }
 
 // Every name is looked up in the folder reached so far, a link's text taking
-// its place, so that no step looks a path up twice. From the first folder of
-// another user on, the walk and all later work in the folder go with that
-// user's rights where this process may take them: root's run in a user's
-// home then reaches, makes and changes only what that user could, and what
-// it makes is that user's without being given away.
-int Folder::Walk(const std::string& path, bool make_missing, std::string* file_name) {
+// its place, so that no step looks a path up twice, and each owner is read
+// from what was opened. A link of this user's that holds a full path starts
+// the way afresh, as if that path had been named.
+int Folder::Walk(const std::string& path, bool make_missing, std::string* file_name,
+                 std::string* refusal) {
   if (fd_ >= 0)
     close(fd_);
   fd_ = -1;
-  other_user_ = false;
   // A file's name is the path's last; a path that can name only a folder
   // names no file to make.
   bool ends_in_folder = !file_name || NamesAFolder(path);
   if (file_name && make_missing && ends_in_folder)
     return EISDIR;
-  FileRights rights;
-  FileDescriptor folder;
-  auto enter = [&](int fd) {
-    folder.Reset(fd);
-    struct stat info;
-    if (!folder.valid() || fstat(folder.get(), &info) != 0)
+  auto owned = [&](int fd, const std::string& shown, struct stat* info) {
+    if (fstat(fd, info) != 0)
       return errno;
-    return TakeOwnersRights(info.st_uid, info.st_gid, &rights);
+    *refusal = OwnerRefusal(info->st_uid, shown);
+    if (!refusal->empty())
+      return kOtherUsersFile;
+    left_roots_ = left_roots_ || info->st_uid != 0;
+    return 0;
   };
+  FileDescriptor folder;
   auto start = [&](const std::string& from) {
-    return enter(open(from[0] == '/' ? "/" : ".", kFolderFlags));
+    const bool full = from[0] == '/';
+    left_roots_ = false;
+    folder.Reset(open(full ? "/" : ".", kFolderFlags));
+    struct stat info;
+    if (!folder.valid())
+      return errno;
+    shown_ = full ? "/" : "";
+    return owned(folder.get(), full ? "/" : ".", &info);
   };
   std::deque<std::string> names = PathNames(path);
   if (int error = start(path))
@@ -405,17 +336,20 @@ int Folder::Walk(const std::string& path, bool make_missing, std::string* file_n
         return errno;
       found.Reset(openat(folder.get(), name.c_str(), kLookupFlags));
     }
-    struct stat info;
-    if (!found.valid() || fstat(found.get(), &info) != 0) {
+    if (!found.valid()) {
       if (is_file && errno == ENOENT) {
         *file_name = name;
         break;
       }
       return errno;
     }
+    const std::string shown = Shown(shown_, name);
+    struct stat info;
+    if (int error = owned(found.get(), shown, &info))
+      return error;
     if (S_ISLNK(info.st_mode)) {
       std::string target;
-      if (int error = ReadLink(found.get(), info.st_uid, other_user_, ++links, &target))
+      if (int error = ReadLink(found.get(), ++links, &target))
         return error;
       if (is_file && NamesAFolder(target)) {
         if (make_missing)
@@ -436,8 +370,8 @@ int Folder::Walk(const std::string& path, bool make_missing, std::string* file_n
     }
     if (!S_ISDIR(info.st_mode))
       return ENOTDIR;
-    if (int error = enter(found.Release()))
-      return error;
+    folder.Reset(found.Release());
+    shown_ = shown;
   }
   if (file_name && ends_in_folder)
     *file_name = ".";
@@ -445,21 +379,25 @@ int Folder::Walk(const std::string& path, bool make_missing, std::string* file_n
   return 0;
 }
 
-int Folder::TakeOwnersRights(uint32_t owner, uint32_t group, FileRights* rights) {
-  if (other_user_ || owner == geteuid())
-    return 0;
-  if (rights->Take(owner, group)) {
-    other_user_ = true;
-    uid_ = owner;
-    gid_ = group;
-  } else if (RefusedAsAnotherUsers(owner)) {
-    return kOtherUsersFile;
-  }
-  return 0;
+std::string Folder::OwnerRefusal(uint32_t owner, const std::string& shown) const {
+  const uid_t user = geteuid();
+  if (owner == user || (owner == 0 && !left_roots_))
+    return std::string();
+  return shown + " belongs to " + UserName(owner, true) + ", not to " + UserName(user, true) +
+         ": run as " + UserName(owner, false) + ", or name a file of your own with " + variable_;
 }
 
-int Folder::OpenFile(const std::string& name, int flags) const {
-  return openat(fd_, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+int Folder::OpenFile(const std::string& name, int flags, std::string* refusal) const {
+  FileDescriptor file(openat(fd_, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info;
+  if (!file.valid() || fstat(file.get(), &info) != 0)
+    return -1;
+  *refusal = OwnerRefusal(info.st_uid, Shown(shown_, name));
+  if (!refusal->empty()) {
+    errno = EPERM;
+    return -1;
+  }
+  return file.Release();
 }
 
 int Folder::MakeFile(const std::string& name, int flags) const {
@@ -479,21 +417,17 @@ int Folder::MakeFile(const std::string& name, int flags) const {
 
 FileRead Folder::ReadRegularFile(const std::string& name, size_t limit, std::string* text,
                                  FileKeeps* keeps, std::string* error) const {
-  OwnersRights rights(*this);
-  if (!rights.held()) {
-    *error = SystemError("cannot be read", EPERM);
+  std::string refusal;
+  const int fd = OpenFile(name, kReadFlags, &refusal);
+  if (!refusal.empty()) {
+    *error = "cannot be read: " + refusal;
     return FileRead::kFailed;
   }
-  return ReadOpenedFile(OpenFile(name, kReadFlags), limit, text, keeps, error);
+  return ReadOpenedFile(fd, limit, text, keeps, error);
 }
 
 bool Folder::SaveFile(const std::string& name, const std::string& text, const FileKeeps& keeps,
                       std::string* error) const {
-  OwnersRights rights(*this);
-  if (!rights.held()) {
-    *error = SystemError("cannot be written", EPERM);
-    return false;
-  }
   FileDescriptor readable(openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   std::unique_ptr<DIR, int (*)(DIR*)> listing(
       readable.valid() ? fdopendir(readable.get()) : nullptr, closedir);
@@ -501,11 +435,11 @@ bool Folder::SaveFile(const std::string& name, const std::string& text, const Fi
     readable.Release();
     while (const dirent* entry = readdir(listing.get())) {
       if (IsOldTemporary(entry->d_name, name))
-        unlinkat(fd_, entry->d_name, 0);
+        RemoveOwnFile(fd_, entry->d_name);
     }
   }
   const std::string temporary = TemporaryName(name);
-  unlinkat(fd_, temporary.c_str(), 0);
+  RemoveOwnFile(fd_, temporary);
   // Made with no rights for anyone, the replacement is given the owner and
   // the mode of the file it replaces before it is open to anyone else, and
   // before it holds a byte.
@@ -530,13 +464,12 @@ bool Folder::SaveFile(const std::string& name, const std::string& text, const Fi
 
 bool Folder::AppendToFile(const std::string& name, const std::string& text,
                           std::string* refusal) const {
-  OwnersRights rights(*this);
-  if (!rights.held())
-    return false;
   // Not waiting on a FIFO, nor writing to one or to a device.
-  FileDescriptor file(OpenFile(name, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK));
+  FileDescriptor file(MakeFile(name, O_WRONLY | O_APPEND));
+  if (!file.valid() && errno == EEXIST)
+    file.Reset(OpenFile(name, O_WRONLY | O_APPEND | O_NONBLOCK, refusal));
   struct stat info;
-  if (!file.valid() || fstat(file.get(), &info) != 0) {
+  if (!refusal->empty() || !file.valid() || fstat(file.get(), &info) != 0) {
     if (errno == ELOOP)
       *refusal = "is a symbolic link";
     else if (errno == ENXIO)
@@ -552,21 +485,18 @@ bool Folder::AppendToFile(const std::string& name, const std::string& text,
 
 FileLock::FileLock(const Folder& folder, const std::string& name,
                    std::chrono::milliseconds patience) {
-  {
-    OwnersRights rights(folder);
-    errno = EPERM;
-    // Made here if it was missing, made afresh if it is gone again in between.
-    while (rights.held()) {
-      fd_ = folder.MakeFile(name, O_RDWR);
-      if (fd_ >= 0 || errno != EEXIST)
-        break;
-      fd_ = folder.OpenFile(name, O_RDWR);
-      if (fd_ >= 0 || errno != ENOENT)
-        break;
-    }
+  std::string refusal;
+  // Made here if it was missing, made afresh if it is gone again in between.
+  for (;;) {
+    fd_ = folder.MakeFile(name, O_RDWR);
+    if (fd_ >= 0 || errno != EEXIST)
+      break;
+    fd_ = folder.OpenFile(name, O_RDWR, &refusal);
+    if (fd_ >= 0 || errno != ENOENT)
+      break;
   }
   if (fd_ < 0) {
-    error_ = SystemError(kCannotBeLocked, errno);
+    error_ = WalkError(kCannotBeLocked, errno, refusal);
     return;
   }
   int lock_error = 0;
@@ -587,32 +517,22 @@ FileLock::~FileLock() {
     close(fd_);
 }
 
-FileRead ReadRegularFile(const std::string& path, size_t limit, std::string* text,
-                         std::string* error) {
-  Folder folder;
-  std::string name;
-  const int walk_error = folder.Walk(path, false, &name);
+FileRead ReadRegularFile(const std::string& path, const char* variable, size_t limit,
+                         std::string* text, std::string* error) {
+  Folder folder(variable);
+  std::string name, refusal;
+  const int walk_error = folder.Walk(path, false, &name, &refusal);
   if (walk_error) {
-    *error = SystemError("cannot be read", walk_error);
+    *error = WalkError("cannot be read", walk_error, refusal);
     return walk_error == ENOENT ? FileRead::kMissing : FileRead::kFailed;
   }
   return folder.ReadRegularFile(name, limit, text, nullptr, error);
 }
 
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* error) {
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  int read_error = errno;
-  if (!file.valid() || !ReadAll(file.get(), SIZE_MAX, text, &read_error)) {
-    *error = SystemError("cannot be read", read_error);
-    return false;
-  }
-  return true;
-}
-
-bool AppendToFile(const std::string& path, const std::string& text, std::string* refusal) {
-  Folder folder;
-  std::string error;
-  return folder.Open(ParentDirectory(path), false, &error) &&
+bool AppendToFile(const std::string& path, const char* variable, const std::string& text,
+                  std::string* refusal) {
+  Folder folder(variable);
+  return folder.Walk(ParentDirectory(path), false, nullptr, refusal) == 0 &&
          folder.AppendToFile(BaseName(path), text, refusal);
 }
 

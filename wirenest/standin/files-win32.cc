@@ -257,17 +257,13 @@ FileLock::~FileLock() {
     CloseHandle(file_);
 }
 
-FileRead ReadRegularFile(const std::string& path, size_t limit, std::string* text,
+FileRead ReadRegularFile(const std::string& path, const char*, size_t limit, std::string* text,
                          std::string* error) {
   return ReadOpenedFile(Handle(OpenForReading(Widen(path), 0)), limit, text, error);
 }
 
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* error) {
-  Handle file(OpenForReading(Widen(path), 0));
-  return ReadOpenedFile(file, SIZE_MAX, text, error) == FileRead::kRead;
-}
-
-bool AppendToFile(const std::string& path, const std::string& text, std::string* refusal) {
+bool AppendToFile(const std::string& path, const char*, const std::string& text,
+                  std::string* refusal) {
   // Appending only: each write lands at the end, whoever else appends.
   Handle file(CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll,
                           nullptr, OPEN_ALWAYS,

@@ -16,6 +16,7 @@ const bool kDriveRoots = false;
 
 }  // namespace
 
+const size_t kLargestWorldFile = 64 << 20;
 const char kLockedElsewhere[] = "stayed locked by another process";
 const char kCannotBeLocked[] = "cannot be locked";
 

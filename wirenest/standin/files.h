@@ -15,10 +15,6 @@ namespace standin {
 
 enum class FileRead { kRead, kMissing, kFailed };
 
-#ifndef _WIN32
-class FileRights;
-#endif
-
 // What a replaced file keeps of the one it replaces: owner, group and mode
 // where the system has them.
 struct FileKeeps {
@@ -29,12 +25,20 @@ struct FileKeeps {
 };
 
 // A folder held open: whatever its path comes to name meanwhile, what is
-// read, made or replaced through it happens in this very folder, and what
-// is made in it goes to this folder's owner. Nothing here looks a name up
-// twice, and no step follows a link in the folder.
+// read, made or replaced through it happens in this very folder. Nothing
+// here looks a name up twice, and no step follows a link in the folder.
+//
+// On POSIX no one's rights are taken and no one is trusted but root and
+// this process's user: every folder, link and file on the way, from the
+// first that is not root's on, must be this user's, so that nobody can
+// point another user's run (root's in a user's home above all) at a file.
+// Where one is another user's, nothing there is made, read, written or
+// removed, and the error names it, its owner, and how to go on: run as
+// that user, or name a file of one's own with `variable`.
 class Folder {
  public:
-  Folder() = default;
+  // `variable` names the environment variable that chose the path.
+  explicit Folder(const char* variable) : variable_(variable) {}
   ~Folder();
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
@@ -42,11 +46,7 @@ class Folder {
   // Opens the folder `path` names. Symbolic links on the way are followed
   // once, to find it. With `make_missing`, missing folders are made on the
   // way, each usable by its owner alone (mode 0700 whatever the umask).
-  // Where this process may, the walk from the first folder of another user
-  // on, and all later work through this folder, is done with that user's
-  // rights, so that root's run in a user's home can do only what the user
-  // could, and what it makes is the user's. False with *error ("cannot be
-  // written: ...").
+  // False with *error ("cannot be written: ...").
   bool Open(const std::string& path, bool make_missing, std::string* error);
   // Opens the folder of the file `path` names, as Open, following the links
   // of the file's own name too, and sets *name to the file's name in it. A
@@ -56,8 +56,8 @@ class Folder {
                    std::string* error);
 
   // The regular file `name`, of at most `limit` bytes; one that is not
-  // regular is refused without waiting on it. *keeps says what its
-  // replacement keeps.
+  // regular, or is another user's, is refused without waiting on it.
+  // *keeps says what its replacement keeps.
   FileRead ReadRegularFile(const std::string& name, size_t limit, std::string* text,
                            FileKeeps* keeps, std::string* error) const;
   // Writes `text` to a temporary file beside `name`, gives it what `keeps`
@@ -74,25 +74,32 @@ class Folder {
   std::wstring path_;  // ends in a separator
   void* handle_ = nullptr;
 #else
-  friend class OwnersRights;
-  friend FileRead ReadRegularFile(const std::string& path, size_t limit, std::string* text,
-                                  std::string* error);
-  friend bool AppendToFile(const std::string& path, const std::string& text, std::string* refusal);
-  // 0 or the errno of what stopped the walk; *file_name as OpenForFile.
-  int Walk(const std::string& path, bool make_missing, std::string* file_name);
-  int TakeOwnersRights(uint32_t owner, uint32_t group, FileRights* rights);
+  friend FileRead ReadRegularFile(const std::string& path, const char* variable, size_t limit,
+                                  std::string* text, std::string* error);
+  friend bool AppendToFile(const std::string& path, const char* variable, const std::string& text,
+                           std::string* refusal);
+  // 0 or the errno of what stopped the walk, *refusal then set where it
+  // was another user's; *file_name as OpenForFile.
+  int Walk(const std::string& path, bool make_missing, std::string* file_name,
+           std::string* refusal);
+  // Empty when `shown`, owned by `owner`, may come next on the way;
+  // otherwise why not.
+  std::string OwnerRefusal(uint32_t owner, const std::string& shown) const;
   bool AppendToFile(const std::string& name, const std::string& text, std::string* refusal) const;
   // A new file (it must not exist), mode 0600 whatever the umask; -1 with
   // errno.
   int MakeFile(const std::string& name, int flags) const;
-  // Opened without following a link; -1 with errno.
-  int OpenFile(const std::string& name, int flags) const;
+  // Opened without following a link; -1 with errno, or with *refusal set
+  // when it is another user's.
+  int OpenFile(const std::string& name, int flags, std::string* refusal) const;
   int fd_ = -1;
-  // Whose rights the work here is done with, when not this process's own.
-  bool other_user_ = false;
-  uint32_t uid_ = 0;
-  uint32_t gid_ = 0;
+  // The folder's path as the walk found it, for the refusals.
+  std::string shown_;
+  // Whether the way has left root's folders: from there on only this
+  // process's user's are taken.
+  bool left_roots_ = false;
 #endif
+  const char* variable_;
 };
 
 // An exclusive lock on the file `name` in `folder`, made if need be, held
@@ -118,19 +125,22 @@ class FileLock {
   std::string error_;
 };
 
+// Far beyond any world a person keeps; /dev/zero and the like end here.
+extern const size_t kLargestWorldFile;
+
 // The regular file `path` (following links, as Folder::OpenForFile does),
 // as Folder::ReadRegularFile.
-FileRead ReadRegularFile(const std::string& path, size_t limit, std::string* text,
-                         std::string* error);
-// False with *error ("cannot be read: ...").
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* error);
-// One write on a file opened for appending (new files private to their
-// owner), so texts of concurrent callers never mix and nothing waits in a
+FileRead ReadRegularFile(const std::string& path, const char* variable, size_t limit,
+                         std::string* text, std::string* error);
+// One write on a file opened for appending (new files mode 0600 whatever the
+// umask), so texts of concurrent callers never mix and nothing waits in a
 // buffer. A symbolic link there is refused, so that nobody can point the log
 // of another user's run at a file of theirs, and so is what is not a regular
-// file, without waiting on it: *refusal then says why ("is a symbolic
-// link"). The folder is found as Folder::Open finds it.
-bool AppendToFile(const std::string& path, const std::string& text, std::string* refusal);
+// file, without waiting on it, and another user's file or folder: *refusal
+// then says why ("is a symbolic link"). The folder is found as Folder::Open
+// finds it.
+bool AppendToFile(const std::string& path, const char* variable, const std::string& text,
+                  std::string* refusal);
 std::string ParentDirectory(const std::string& path);
 // What follows the last separator.
 std::string BaseName(const std::string& path);

@@ -10,6 +10,7 @@
 #endif
 
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 
 namespace standin {
 namespace {
+
+const char kVariable[] = "WIRENEST_STATE";
 
 #ifdef _WIN32
 const char kNoSymbolicLinks[] =
@@ -45,33 +48,27 @@ std::set<std::string> Names(const std::string& path) {
 }
 #endif
 
-// The owner of a home swaps a folder of the path for a link to root's own
-// folder between two steps of root's run: what the run makes still lands in
-// the folder it opened, goes to that folder's owner, and root's folder and
-// file stay as they were, root's.
+// A folder of the path is swapped for a link to another folder between two
+// steps of a run: what the run makes still lands in the folder it opened,
+// and the other folder stays as it was.
 TEST(FolderTest, WhatIsMadeLandsInTheFolderOpenedWhateverItsPathNamesLater) {
 #ifdef _WIN32
-  GTEST_SKIP() << "owners, and a folder of the path swapped for a symbolic link, are POSIX's";
+  GTEST_SKIP() << "a folder of the path swapped for a symbolic link is POSIX's";
 #else
   TempDir dir;
   const std::string home = dir.File("home");
-  const std::string roots = dir.File("roots");
+  const std::string other = dir.File("other");
   ASSERT_EQ(0, mkdir(home.c_str(), 0755));
   ASSERT_EQ(0, mkdir((home + "/state").c_str(), 0755));
-  ASSERT_EQ(0, mkdir(roots.c_str(), 0700));
-  ASSERT_EQ(0, mkdir((roots + "/wirenest").c_str(), 0700));
-  WriteFile(roots + "/wirenest/world.json", "root's");
-  const bool root = geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(0, chown(home.c_str(), kUser, kUser));
-    ASSERT_EQ(0, chown((home + "/state").c_str(), kUser, kUser));
-  }
+  ASSERT_EQ(0, mkdir(other.c_str(), 0700));
+  ASSERT_EQ(0, mkdir((other + "/wirenest").c_str(), 0700));
+  WriteFile(other + "/wirenest/world.json", "other's");
 
-  Folder folder;
+  Folder folder(kVariable);
   std::string error;
   ASSERT_TRUE(folder.Open(home + "/state/wirenest", true, &error)) << error;
   ASSERT_EQ(0, rename((home + "/state").c_str(), (home + "/moved").c_str()));
-  ASSERT_EQ(0, symlink(roots.c_str(), (home + "/state").c_str()));
+  ASSERT_EQ(0, symlink(other.c_str(), (home + "/state").c_str()));
 
   FileLock lock(folder, "world.json.lock", kPatience);
   EXPECT_TRUE(lock.held()) << lock.error();
@@ -83,17 +80,8 @@ TEST(FolderTest, WhatIsMadeLandsInTheFolderOpenedWhateverItsPathNamesLater) {
   EXPECT_EQ("new", ReadFile(home + "/moved/wirenest/world.json"));
   EXPECT_EQ((std::set<std::string>{"world.json", "world.json.lock"}),
             Names(home + "/moved/wirenest"));
-  EXPECT_EQ("root's", ReadFile(roots + "/wirenest/world.json"));
-  EXPECT_EQ(std::set<std::string>{"world.json"}, Names(roots + "/wirenest"));
-  if (root) {
-    for (const char* name :
-         {"/moved/wirenest", "/moved/wirenest/world.json", "/moved/wirenest/world.json.lock"}) {
-      SCOPED_TRACE(name);
-      EXPECT_EQ(kUser, Info(home + name).st_uid);
-    }
-    EXPECT_EQ(0u, Info(roots + "/wirenest").st_uid);
-    EXPECT_EQ(0u, Info(roots + "/wirenest/world.json").st_uid);
-  }
+  EXPECT_EQ("other's", ReadFile(other + "/wirenest/world.json"));
+  EXPECT_EQ(std::set<std::string>{"world.json"}, Names(other + "/wirenest"));
 #endif
 }
 
@@ -107,7 +95,7 @@ TEST(FolderTest, FollowsOnlyTheLinksOnTheWayToTheFolder) {
   ASSERT_EQ(0, mkdir(dir.File("real").c_str(), 0700));
   ASSERT_EQ(0, symlink("real", dir.File("link").c_str()));
   WriteFile(dir.File("file"), "{}");
-  Folder through_link;
+  Folder through_link(kVariable);
   std::string error;
   ASSERT_TRUE(through_link.Open(dir.File("link/made/below"), true, &error)) << error;
   EXPECT_TRUE(S_ISDIR(Info(dir.File("real/made/below")).st_mode));
@@ -124,7 +112,7 @@ TEST(FolderTest, AFileOnTheWayOrAMissingFolderRefuses) {
   TempDir dir;
   WriteFile(dir.File("file"), "{}");
   std::string error;
-  Folder file;
+  Folder file(kVariable);
   EXPECT_FALSE(file.Open(dir.File("file/below"), true, &error));
 #ifdef _WIN32
   // The system's own words follow.
@@ -132,7 +120,7 @@ TEST(FolderTest, AFileOnTheWayOrAMissingFolderRefuses) {
 #else
   EXPECT_EQ("cannot be written: Not a directory", error);
 #endif
-  Folder missing;
+  Folder missing(kVariable);
   EXPECT_FALSE(missing.Open(dir.File("none/below"), false, &error));
 #ifdef _WIN32
   EXPECT_EQ(0u, error.find("cannot be written: ")) << error;
@@ -142,55 +130,59 @@ TEST(FolderTest, AFileOnTheWayOrAMissingFolderRefuses) {
 }
 
 // As from ~/.local under "umask 177" or "umask 777": what is made is still
-// the owner's to use.
+// the owner's to use, also for a user whom the umask denies reading the
+// folder just made (root reads any).
 TEST(FolderTest, WhatIsMadeUnderAStrictUmaskStaysUsable) {
 #ifdef _WIN32
   GTEST_SKIP() << "the umask and file modes are POSIX's";
 #else
-  for (mode_t mask : {0177, 0777}) {
-    SCOPED_TRACE(mask);
-    TempDir dir;
-    EXPECT_EQ(0, RunInChild([&] {
-                umask(mask);
-                Folder folder;
-                std::string error;
-                bool made = folder.Open(dir.File("a/b/c"), true, &error) &&
-                            folder.SaveFile("file", "text", FileKeeps(), &error) &&
-                            FileLock(folder, "file.lock", kPatience).held();
-                return made ? 0 : 1;
-              }));
-    for (const char* name : {"a", "a/b", "a/b/c"})
-      EXPECT_EQ(0700u, FileMode(dir.File(name))) << name;
-    EXPECT_EQ(0600u, FileMode(dir.File("a/b/c/file")));
-    EXPECT_EQ(0600u, FileMode(dir.File("a/b/c/file.lock")));
+  std::vector<uid_t> users = {geteuid()};
+  if (geteuid() == 0)
+    users.push_back(kUser);
+  for (uid_t user : users) {
+    for (mode_t mask : {0177, 0777}) {
+      SCOPED_TRACE(std::to_string(user) + " " + std::to_string(mask));
+      TempDir dir;
+      ASSERT_EQ(0, chown(dir.path().c_str(), user, user));
+      EXPECT_EQ(0, RunInChild([&] {
+                  if (user != geteuid() && (setgid(user) != 0 || setuid(user) != 0))
+                    return 2;
+                  umask(mask);
+                  Folder folder(kVariable);
+                  std::string error;
+                  bool made = folder.Open(dir.File("a/b/c"), true, &error) &&
+                              folder.SaveFile("file", "text", FileKeeps(), &error) &&
+                              FileLock(folder, "file.lock", kPatience).held();
+                  return made ? 0 : 1;
+                }));
+      for (const char* name : {"a", "a/b", "a/b/c"})
+        EXPECT_EQ(0700u, FileMode(dir.File(name))) << name;
+      EXPECT_EQ(0600u, FileMode(dir.File("a/b/c/file")));
+      EXPECT_EQ(0600u, FileMode(dir.File("a/b/c/file.lock")));
+    }
   }
 #endif
 }
 
 // Where /proc is not mounted, as in a mount namespace of its own, and under
 // a umask that takes the owner's rights away, what is made is still the
-// owner's to use; in a user's home it is the user's, as root's run made it.
+// owner's to use.
 TEST(FolderTest, WhatIsMadeWithoutProcStaysTheOwners) {
 #ifndef __linux__
   GTEST_SKIP() << "mount namespaces are Linux's";
 #else
-  const bool root = geteuid() == 0;
   for (mode_t mask : {0177, 0277, 0777}) {
     SCOPED_TRACE(mask);
     TempDir dir;
-    ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
     const std::string home = dir.File("home");
     ASSERT_EQ(0, mkdir(home.c_str(), 0755));
-    if (root) {
-      ASSERT_EQ(0, chown(home.c_str(), kUser, kUser));
-    }
     const int kNoNamespace = 77;
     const int made = RunInChild([&] {
       if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
           umount2("/proc", MNT_DETACH) != 0)
         return kNoNamespace;
       umask(mask);
-      Folder folder;
+      Folder folder(kVariable);
       std::string error;
       if (folder.Open(home + "/a/b", true, &error) &&
           folder.SaveFile("file", "text", FileKeeps(), &error))
@@ -204,7 +196,7 @@ TEST(FolderTest, WhatIsMadeWithoutProcStaysTheOwners) {
     for (const char* name : {"/a", "/a/b", "/a/b/file"}) {
       SCOPED_TRACE(name);
       EXPECT_EQ(std::string(name) == "/a/b/file" ? 0600u : 0700u, FileMode(home + name));
-      EXPECT_EQ(root ? kUser : geteuid(), Info(home + name).st_uid);
+      EXPECT_EQ(geteuid(), Info(home + name).st_uid);
     }
   }
 #endif
@@ -222,7 +214,7 @@ TEST(AppendToFileTest, RefusesWhatIsNotARegularFileWithoutWaiting) {
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_LE(0, reader);
   std::string refusal;
-  EXPECT_FALSE(AppendToFile(fifo, "line\n", &refusal));
+  EXPECT_FALSE(AppendToFile(fifo, kVariable, "line\n", &refusal));
   EXPECT_EQ("is not a regular file", refusal);
   char byte;
   EXPECT_EQ(0, read(reader, &byte, 1));
@@ -230,7 +222,7 @@ TEST(AppendToFileTest, RefusesWhatIsNotARegularFileWithoutWaiting) {
   for (const std::string& path : {fifo, std::string("/dev/null")}) {
     SCOPED_TRACE(path);
     refusal.clear();
-    EXPECT_FALSE(AppendToFile(path, "line\n", &refusal));
+    EXPECT_FALSE(AppendToFile(path, kVariable, "line\n", &refusal));
     EXPECT_EQ("is not a regular file", refusal);
   }
 #endif
@@ -244,19 +236,40 @@ TEST(AppendToFileTest, RefusesASymbolicLink) {
   WriteFile(dir.File("victim"), "untouched");
   ASSERT_EQ(0, symlink(dir.File("victim").c_str(), dir.File("log").c_str()));
   std::string refusal;
-  EXPECT_FALSE(AppendToFile(dir.File("log"), "line\n", &refusal));
+  EXPECT_FALSE(AppendToFile(dir.File("log"), kVariable, "line\n", &refusal));
   EXPECT_EQ("is a symbolic link", refusal);
   EXPECT_EQ("untouched", ReadFile(dir.File("victim")));
 #endif
 }
 
-TEST(AppendToFileTest, MakesTheFileAndAppendsToIt) {
+// A new log is its owner's alone, whatever the umask, and stays writable,
+// so that no line is lost.
+TEST(AppendToFileTest, MakesTheFilePrivateAndAppendsEveryLine) {
+#ifdef _WIN32
   TempDir dir;
   std::string refusal;
-  EXPECT_TRUE(AppendToFile(dir.File("new"), "line\n", &refusal));
+  EXPECT_TRUE(AppendToFile(dir.File("new"), kVariable, "line\n", &refusal));
   EXPECT_EQ("", refusal);
-  EXPECT_TRUE(AppendToFile(dir.File("new"), "more\n", &refusal));
+  EXPECT_TRUE(AppendToFile(dir.File("new"), kVariable, "more\n", &refusal));
   EXPECT_EQ("line\nmore\n", ReadFile(dir.File("new")));
+#else
+  for (mode_t mask : {0, 022, 0277}) {
+    SCOPED_TRACE(mask);
+    TempDir dir;
+    const std::string log = dir.File("new");
+    EXPECT_EQ(0, RunInChild([&] {
+                umask(mask);
+                std::string refusal;
+                for (const char* line : {"line\n", "more\n", "last\n"}) {
+                  if (!AppendToFile(log, kVariable, line, &refusal) || !refusal.empty())
+                    return 1;
+                }
+                return 0;
+              }));
+    EXPECT_EQ(0600u, FileMode(log));
+    EXPECT_EQ("line\nmore\nlast\n", ReadFile(log));
+  }
+#endif
 }
 
 }  // namespace

@@ -151,7 +151,8 @@ class Session {
       g_library = CreateLibrary();
     std::string refusal;
     if (!g_library->call_log.empty() &&
-        !AppendToFile(g_library->call_log, CallLogLine(make_call()), &refusal) &&
+        !AppendToFile(g_library->call_log, "WIRENEST_CALL_LOG", CallLogLine(make_call()),
+                      &refusal) &&
         !refusal.empty() && !g_library->log_refusal_reported) {
       g_library->log_refusal_reported = true;
       ReportProblem(g_library->call_log, refusal + "; calls are not logged");

@@ -9,7 +9,9 @@ namespace standin {
 
 bool ReadScenario(const std::string& path, Scenario* scenario, std::string* error) {
   std::string text;
-  return ReadWholeFile(path, &text, error) && ParseScenario(text, scenario, error);
+  return ReadRegularFile(path, "WIRENEST_SCENARIO", kLargestWorldFile, &text, error) ==
+             FileRead::kRead &&
+         ParseScenario(text, scenario, error);
 }
 
 bool ParseScenario(const std::string& text, Scenario* scenario, std::string* error) {

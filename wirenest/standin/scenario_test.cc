@@ -61,5 +61,20 @@ TEST(ScenarioTest, BadFilesSayWhatIsWrong) {
   }
 }
 
+// A FIFO would hold the run until a writer came, and /dev/zero grow it until
+// memory ran out: the scenario is read as the state file is.
+TEST(ScenarioTest, WhatIsNotARegularFileOfSaneSizeIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::vector<UnreadableWorld> cases = MakeUnreadableWorlds(dir);
+  ASSERT_LE(2u, cases.size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(ReadScenario(c.path, &scenario, &error));
+    EXPECT_EQ(c.error, error);
+  }
+}
+
 }  // namespace
 }  // namespace standin

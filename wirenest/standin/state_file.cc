@@ -12,8 +12,7 @@ namespace standin {
 
 namespace {
 
-// Far beyond any world a person keeps; /dev/zero and the like end here.
-const size_t kLargestState = 64 << 20;
+const char kStateVariable[] = "WIRENEST_STATE";
 
 const char* const kWorldMembers[] = {"version", "account", "service",        "local",
                                      "remote",  "other",   "default_params", "proxy"};
@@ -49,7 +48,8 @@ StateLoad ReadWorld(FileRead read, const std::string& text, World* world, std::s
 
 StateLoad LoadState(const std::string& path, World* world, std::string* error) {
   std::string text;
-  return ReadWorld(ReadRegularFile(path, kLargestState, &text, error), text, world, error);
+  return ReadWorld(ReadRegularFile(path, kStateVariable, kLargestWorldFile, &text, error), text,
+                   world, error);
 }
 
 bool ChangeState(const std::string& path, const World& fresh,
@@ -57,7 +57,7 @@ bool ChangeState(const std::string& path, const World& fresh,
                  World* world, std::string* error) {
   // Every step below goes through the folder held open, and none follows a
   // link: the file changed is the one that was read, in the folder found.
-  Folder folder;
+  Folder folder(kStateVariable);
   std::string name;
   if (!folder.OpenForFile(path, true, &name, error))
     return false;
@@ -69,7 +69,7 @@ bool ChangeState(const std::string& path, const World& fresh,
   World current;
   std::string text;
   FileKeeps keeps;
-  switch (ReadWorld(folder.ReadRegularFile(name, kLargestState, &text, &keeps, error), text,
+  switch (ReadWorld(folder.ReadRegularFile(name, kLargestWorldFile, &text, &keeps, error), text,
                     &current, error)) {
     case StateLoad::kLoaded:
       break;
@@ -84,7 +84,7 @@ bool ChangeState(const std::string& path, const World& fresh,
   bool keep = change(&changed);
   if (keep) {
     text = StyledJson(WorldToJson(changed));
-    if (text.size() > kLargestState) {
+    if (text.size() > kLargestWorldFile) {
       *error = "cannot be written: the world would be larger than 64 MiB, too large to read back";
       *world = current;
       return false;

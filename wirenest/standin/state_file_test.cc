@@ -8,9 +8,16 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #endif
 
 #include <functional>
@@ -195,6 +202,10 @@ std::function<bool(World*)> Rename(const std::string& name) {
 }
 
 #ifndef _WIN32
+const uid_t kHomeOwner = 65534;
+const uid_t kOtherUser = 65533;
+const gid_t kOtherGroup = 65532;
+
 // As the user `uid`, of the group of that number alone.
 bool BecomeUser(uid_t uid) { return setgid(uid) == 0 && setuid(uid) == 0; }
 
@@ -219,25 +230,8 @@ int RefusedInChild(const std::function<bool()>& prepare, const std::string& path
 
 TEST(StateFileTest, RefusesWhatIsNotARegularFileOfSaneSizeWithoutWaiting) {
   TempDir dir;
-#ifndef _WIN32
-  ASSERT_EQ(0, mkfifo(dir.File("fifo").c_str(), 0600));
-  ASSERT_EQ(0, symlink(dir.File("fifo").c_str(), dir.File("link-to-fifo").c_str()));
-#endif
-  ASSERT_TRUE(MakeDirectory(dir.File("directory")));
-  ASSERT_EQ(
-      0, truncate((WriteFile(dir.File("huge"), "{}"), dir.File("huge")).c_str(), (64 << 20) + 1));
-  const struct {
-    std::string path;
-    const char* error;
-  } cases[] = {
-#ifndef _WIN32
-      {dir.File("fifo"), "is not a regular file"},
-      {dir.File("link-to-fifo"), "is not a regular file"},
-      {"/dev/zero", "is not a regular file"},
-#endif
-      {dir.File("directory"), "is not a regular file"},
-      {dir.File("huge"), "cannot be read: File too large"},
-  };
+  const std::vector<UnreadableWorld> cases = MakeUnreadableWorlds(dir);
+  ASSERT_LE(2u, cases.size());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     World world;
@@ -568,37 +562,53 @@ TEST(StateFileTest, AWorldTooLargeToReadBackIsNotSaved) {
   EXPECT_EQ((std::set<std::string>{"world.json", "world.json.lock"}), DirectoryEntries(dir.path()));
 }
 
-// Root saving another user's file leaves it theirs, mode and all; a user who
-// could not give the file back to its owner leaves it alone.
+// A user's save keeps the file's group, one of the user's own others, and
+// its mode; a user who could not give a file back to its owner leaves it
+// alone.
 TEST(StateFileTest, ASaveKeepsTheOwnerAndModeOrIsRefused) {
 #ifdef _WIN32
   GTEST_SKIP() << "owners and file modes are POSIX's";
 #else
   if (geteuid() != 0)
-    GTEST_SKIP() << "only root can give a file to another user";
+    GTEST_SKIP() << "only root can make files of other users and groups";
   TempDir dir;
   ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
-  const std::string theirs = dir.File("theirs.json");
-  WriteWorld(theirs, DemoWorld());
-  ASSERT_EQ(0, chown(theirs.c_str(), 65534, 65534));
-  ASSERT_EQ(0, chmod(theirs.c_str(), 0640));
-  World world;
-  std::string error;
-  ASSERT_TRUE(ChangeState(theirs, DemoWorld(), Rename("by root"), kPatience, &world, &error))
-      << error;
+  const std::string home = dir.File("home");
+  ASSERT_EQ(0, mkdir(home.c_str(), 0755));
+  ASSERT_EQ(0, chown(home.c_str(), kHomeOwner, kHomeOwner));
+  const std::string users = home + "/world.json";
+  WriteWorld(users, DemoWorld());
+  ASSERT_EQ(0, chown(users.c_str(), kHomeOwner, kOtherGroup));
+  ASSERT_EQ(0, chmod(users.c_str(), 0640));
+  EXPECT_EQ(0, RunInChild([&] {
+              const gid_t groups[] = {kOtherGroup};
+              if (setgroups(1, groups) != 0 || !BecomeUser(kHomeOwner))
+                return 2;
+              World world;
+              std::string error;
+              if (ChangeState(users, DemoWorld(), Rename("by the user"), kPatience, &world, &error))
+                return 0;
+              fprintf(stderr, "%s\n", error.c_str());
+              return 1;
+            }));
   struct stat info;
-  ASSERT_EQ(0, stat(theirs.c_str(), &info));
-  EXPECT_EQ(65534u, info.st_uid);
-  EXPECT_EQ(65534u, info.st_gid);
+  ASSERT_EQ(0, stat(users.c_str(), &info));
+  EXPECT_EQ(kHomeOwner, info.st_uid);
+  EXPECT_EQ(kOtherGroup, info.st_gid);
   EXPECT_EQ(0640u, info.st_mode & 07777);
-  ASSERT_EQ(StateLoad::kLoaded, LoadState(theirs, &world, &error));
-  EXPECT_EQ("by root", world.local->comp_name);
+  EXPECT_EQ(0, RunInChild([&] {
+              World world;
+              std::string error;
+              if (!BecomeUser(kHomeOwner) || LoadState(users, &world, &error) != StateLoad::kLoaded)
+                return 2;
+              return world.local->comp_name == "by the user" ? 0 : 1;
+            }));
 
   const std::string roots = dir.File("roots.json");
   WriteWorld(roots, DemoWorld());
   ASSERT_EQ(0, chmod(roots.c_str(), 0644));
   const std::string before = ReadFile(roots);
-  EXPECT_EQ(0, RefusedInChild([] { return BecomeUser(65534); }, roots,
+  EXPECT_EQ(0, RefusedInChild([] { return BecomeUser(kHomeOwner); }, roots,
                               "cannot keep its owner and mode: Operation not permitted"));
   EXPECT_EQ(before, ReadFile(roots));
   ASSERT_EQ(0, stat(roots.c_str(), &info));
@@ -665,9 +675,6 @@ TEST(StateFileTest, AFolderNameIsRefusedBeforeAnythingIsMadeAndSpecialBitsGo) {
 }
 
 #ifndef _WIN32
-const uid_t kHomeOwner = 65534;
-const uid_t kOtherUser = 65533;
-
 // True when `uid` can open `path` for reading, tried in a child as that user.
 bool CanRead(uid_t uid, const std::string& path) {
   return RunInChild([&] {
@@ -688,148 +695,224 @@ class ScopedSaveStepHook {
 #endif
 
 // At no step of a save is its replacement open to a user the file it
-// replaces was closed to, not even the owner of the folder (whom root's run
-// in their home once gave it first), and it has its final owner and mode
-// before any text is written.
-TEST(RootInAUsersHome, AReplacementIsNeverOpenToMoreThanTheFileItReplaces) {
+// replaces was closed to, and it has its final owner and mode before any
+// text is written.
+TEST(StateFileTest, AReplacementIsNeverOpenToMoreThanTheFileItReplaces) {
 #ifdef _WIN32
   GTEST_SKIP() << "owners and file modes are POSIX's";
 #else
   if (geteuid() != 0)
     GTEST_SKIP() << "only root can make files of other users";
   const struct {
-    uid_t folder_owner;
-    uid_t file_owner;
+    gid_t group;
     mode_t mode;
-    uid_t outsider;  // a user the file is closed to
-    bool kept;
-  } cases[] = {
-      // Root's world, holding its proxy password, in the user's folder: with
-      // the user's rights, root's run can no more read it than the user.
-      {kHomeOwner, 0, 0600, kHomeOwner, false},
-      {0, kHomeOwner, 0640, kOtherUser, true},
-      {kHomeOwner, kHomeOwner, 0600, kOtherUser, true},
-  };
+  } cases[] = {{0, 0600}, {kHomeOwner, 0640}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.folder_owner) + " " + std::to_string(c.file_owner));
+    SCOPED_TRACE(c.mode);
     TempDir dir;
     ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
-    const std::string home = dir.File("home");
-    ASSERT_EQ(0, mkdir(home.c_str(), 0755));
-    ASSERT_EQ(0, chown(home.c_str(), c.folder_owner, c.folder_owner));
-    const std::string path = home + "/world.json";
+    const std::string path = dir.File("world.json");
     World secret = DemoWorld();
     secret.proxy["proxy_auth"]["proxy_passwd"] = "root's proxy password";
     WriteWorld(path, secret);
-    ASSERT_EQ(0, chown(path.c_str(), c.file_owner, c.file_owner));
+    ASSERT_EQ(0, chown(path.c_str(), 0, c.group));
     ASSERT_EQ(0, chmod(path.c_str(), c.mode));
-    const std::string before = ReadFile(path);
 
     int steps = 0;
     struct stat last = {};
     ScopedSaveStepHook hook([&](const std::string& temporary) {
       ++steps;
-      const std::string made = home + "/" + temporary;
-      EXPECT_FALSE(CanRead(c.outsider, made)) << "step " << steps;
+      const std::string made = dir.File(temporary);
+      EXPECT_FALSE(CanRead(kOtherUser, made)) << "step " << steps;
       EXPECT_EQ(0, stat(made.c_str(), &last));
       EXPECT_EQ(0, last.st_size);
     });
     World world;
     std::string error;
-    EXPECT_EQ(c.kept, ChangeState(path, DemoWorld(), Rename("changed"), kPatience, &world, &error))
+    EXPECT_TRUE(ChangeState(path, DemoWorld(), Rename("changed"), kPatience, &world, &error))
         << error;
-    EXPECT_FALSE(CanRead(c.outsider, path));
-    if (!c.kept) {
-      EXPECT_EQ("cannot be read: Permission denied", error);
-      EXPECT_EQ(before, ReadFile(path));
-      EXPECT_EQ(0, steps);
-      continue;
-    }
+    EXPECT_FALSE(CanRead(kOtherUser, path));
     EXPECT_LT(0, steps);
-    EXPECT_EQ(c.file_owner, last.st_uid);
+    EXPECT_EQ(c.group, last.st_gid);
     EXPECT_EQ(c.mode, last.st_mode & 07777);
     struct stat saved;
     ASSERT_EQ(0, stat(path.c_str(), &saved));
-    EXPECT_EQ(c.file_owner, saved.st_uid);
+    EXPECT_EQ(c.group, saved.st_gid);
     EXPECT_EQ(c.mode, saved.st_mode & 07777);
   }
 #endif
 }
 
-// The owner of a home points root's state path, or a folder of it, at places
-// only root may write, or at another user's world: root's run, done with the
-// owner's rights there, makes, changes and removes nothing the owner could
-// not, and what it makes in the home is the owner's.
-TEST(RootInAUsersHome, TheOwnersLinksLeadOnlyWhereTheOwnerMayGo) {
-#ifdef _WIN32
-  GTEST_SKIP() << "owners and symbolic links are POSIX's";
+#ifdef __linux__
+// The capabilities of this process, changed by `change`.
+bool ChangeCapabilities(const std::function<void(__user_cap_data_struct*)>& change) {
+  __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &header, data) != 0)
+    return false;
+  change(data);
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+void Drop(__user_cap_data_struct* data, int capability) {
+  const uint32_t bit = 1u << (capability % 32);
+  data[capability / 32].effective &= ~bit;
+  data[capability / 32].permitted &= ~bit;
+}
+
+// As `sudo` under "capsh --drop=cap_setuid,cap_setgid": root that cannot
+// take another user's rights.
+bool DropSetIdCapabilities() {
+  return ChangeCapabilities([](__user_cap_data_struct* data) {
+    Drop(data, CAP_SETUID);
+    Drop(data, CAP_SETGID);
+  });
+}
+
+// A user's process that may take anyone's rights and pass any file mode.
+bool BecomeCapableUser(uid_t uid) {
+  if (prctl(PR_SET_KEEPCAPS, 1) != 0 || !BecomeUser(uid))
+    return false;
+  return ChangeCapabilities([](__user_cap_data_struct* data) {
+    for (int capability : {CAP_SETUID, CAP_SETGID, CAP_DAC_OVERRIDE}) {
+      const uint32_t bit = 1u << (capability % 32);
+      data[capability / 32].effective |= bit & data[capability / 32].permitted;
+    }
+  });
+}
+
+std::string Who(uid_t uid, bool with_number) {
+  const passwd* entry = getpwuid(uid);
+  if (!entry)
+    return "user " + std::to_string(uid);
+  return with_number ? std::string(entry->pw_name) + " (uid " + std::to_string(uid) + ")"
+                     : std::string(entry->pw_name);
+}
+#endif
+
+// Another user's folder, link or file, from the first on the way that is
+// not root's, stops root's run before anything is made, read, written or
+// removed there, in words that name it, its owner and the way on; and so it
+// does where root cannot take anyone's rights.
+TEST(OtherUsersFiles, AreRefusedWithNothingMadeReadOrRemoved) {
+#ifndef __linux__
+  GTEST_SKIP() << "owners and capabilities are Linux's";
 #else
   if (geteuid() != 0)
     GTEST_SKIP() << "only root can make files of other users";
   TempDir dir;
   ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+  const std::string shared = dir.File("shared");  // like /tmp
+  ASSERT_EQ(0, mkdir(shared.c_str(), 0755));
+  ASSERT_EQ(0, chmod(shared.c_str(), 01777));
   const std::string roots = dir.File("roots");  // like /etc
   ASSERT_EQ(0, mkdir(roots.c_str(), 0755));
-  WriteFile(roots + "/passwd", "");
-  WriteFile(roots + "/passwd.tmp-77", "root's");
-  const std::string theirs = dir.File("theirs");  // another user's home
-  ASSERT_EQ(0, mkdir(theirs.c_str(), 0700));
-  WriteWorld(theirs + "/world.json", DemoWorld());
-  ASSERT_EQ(0, chown((theirs + "/world.json").c_str(), kOtherUser, kOtherUser));
-  ASSERT_EQ(0, chown(theirs.c_str(), kOtherUser, kOtherUser));
+  WriteFile(roots + "/new.json.tmp-77", "root's");
   const std::string home = dir.File("home");
   ASSERT_EQ(0, mkdir(home.c_str(), 0755));
+  ASSERT_EQ(0, mkdir((home + "/roots").c_str(), 0755));
   ASSERT_EQ(0, chown(home.c_str(), kHomeOwner, kHomeOwner));
-  const std::string roots_before = ReadFile(roots + "/passwd.tmp-77");
-  const std::string theirs_before = ReadFile(theirs + "/world.json");
+  auto users = [](const std::string& path) {
+    return lchown(path.c_str(), kHomeOwner, kHomeOwner) == 0;
+  };
+  ASSERT_EQ(0, symlink((roots + "/new.json").c_str(), (shared + "/file-link.json").c_str()));
+  ASSERT_TRUE(users(shared + "/file-link.json"));
+  ASSERT_EQ(0, symlink(roots.c_str(), (shared + "/folder-link").c_str()));
+  ASSERT_TRUE(users(shared + "/folder-link"));
+  WriteWorld(shared + "/users.json", DemoWorld());
+  ASSERT_TRUE(users(shared + "/users.json"));
+  WriteWorld(shared + "/roots.json", DemoWorld());
+  WriteFile(shared + "/roots.json.lock", "");
+  ASSERT_TRUE(users(shared + "/roots.json.lock"));
 
   const struct {
-    const char* link;  // in the home
-    std::string points_to;
-    const char* path;  // the state path, in the home
-    const char* error;
+    const char* title;
+    std::string path;
+    std::string refused;  // what belongs to the user
+    bool lock_only;       // only a change, which locks, is refused
   } cases[] = {
-      {"nologin.json", roots + "/nologin", "nologin.json", "cannot be locked: Permission denied"},
-      {"passwd.json", roots + "/passwd", "passwd.json", "cannot be locked: Permission denied"},
-      {"theirs.json", theirs + "/world.json", "theirs.json",
-       "cannot be written: Permission denied"},
-      {"state", roots, "state/wirenest/world.json", "cannot be written: Permission denied"},
+      {"the file a link", shared + "/file-link.json", shared + "/file-link.json", false},
+      {"a folder a link", shared + "/folder-link/new.json", shared + "/folder-link", false},
+      {"the default in a user's home", home + "/.local/state/wirenest/standin-world.json", home,
+       false},
+      {"root's folder in a user's home", home + "/roots/world.json", home, false},
+      {"a user's file in a shared folder", shared + "/users.json", shared + "/users.json", false},
+      {"a user's lock file", shared + "/roots.json", shared + "/roots.json.lock", true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    const std::string link = home + "/" + c.link;
-    ASSERT_EQ(0, symlink(c.points_to.c_str(), link.c_str()));
-    ASSERT_EQ(0, lchown(link.c_str(), kHomeOwner, kHomeOwner));
-    World world;
-    std::string error;
-    EXPECT_FALSE(
-        ChangeState(home + "/" + c.path, DemoWorld(), Rename("root's"), kPatience, &world, &error));
-    EXPECT_EQ(c.error, error);
-    EXPECT_EQ((std::set<std::string>{"passwd", "passwd.tmp-77"}), DirectoryEntries(roots));
-    EXPECT_EQ(roots_before, ReadFile(roots + "/passwd.tmp-77"));
-    EXPECT_EQ(theirs_before, ReadFile(theirs + "/world.json"));
+  const struct {
+    const char* title;
+    std::function<bool()> prepare;
+  } roots_runs[] = {
+      {"root", [] { return true; }},
+      {"root without CAP_SETUID and CAP_SETGID", DropSetIdCapabilities},
+  };
+  auto listing = [&] {
+    std::set<std::string> all;
+    for (const std::string& folder : {shared, roots, home, home + "/roots"})
+      for (const std::string& name : DirectoryEntries(folder))
+        all.insert(folder + "/" + name);
+    return all;
+  };
+  const std::set<std::string> before = listing();
+  const std::string users_world = ReadFile(shared + "/users.json");
+  for (const auto& run : roots_runs) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(run.title) + ": " + c.title);
+      const std::string refusal = c.refused + " belongs to " + Who(kHomeOwner, true) + ", not to " +
+                                  Who(0, true) + ": run as " + Who(kHomeOwner, false) +
+                                  ", or name a file of your own with WIRENEST_STATE";
+      EXPECT_EQ(0, RefusedInChild(
+                       run.prepare, c.path,
+                       (c.lock_only ? "cannot be locked: " : "cannot be written: ") + refusal));
+      World world;
+      std::string error;
+      if (c.lock_only) {
+        EXPECT_EQ(StateLoad::kLoaded, LoadState(c.path, &world, &error)) << error;
+      } else {
+        EXPECT_EQ(StateLoad::kBad, LoadState(c.path, &world, &error));
+        EXPECT_EQ("cannot be read: " + refusal, error);
+      }
+      EXPECT_EQ(before, listing());
+      EXPECT_EQ("root's", ReadFile(roots + "/new.json.tmp-77"));
+      EXPECT_EQ(users_world, ReadFile(shared + "/users.json"));
+    }
   }
+#endif
+}
 
-  // Where the owner may go, the run goes, and what it makes there is theirs.
-  const std::string own = home + "/own";
-  ASSERT_EQ(0, mkdir(own.c_str(), 0700));
-  ASSERT_EQ(0, chown(own.c_str(), kHomeOwner, kHomeOwner));
-  ASSERT_EQ(0, symlink("own/new/world.json", (home + "/world.json").c_str()));
-  World world;
-  std::string error;
-  ASSERT_TRUE(
-      ChangeState(home + "/world.json", DemoWorld(), Rename("root's"), kPatience, &world, &error))
-      << error;
-  for (const char* name : {"/own/new", "/own/new/world.json", "/own/new/world.json.lock"}) {
+// A user's process that could take root's rights takes no one's: what it
+// makes in its home is its own.
+TEST(OtherUsersFiles, ACapableUsersRunMakesOnlyItsOwnFiles) {
+#ifndef __linux__
+  GTEST_SKIP() << "owners and capabilities are Linux's";
+#else
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root can start a user's process with capabilities";
+  TempDir dir;
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+  const std::string home = dir.File("home");
+  ASSERT_EQ(0, mkdir(home.c_str(), 0700));
+  ASSERT_EQ(0, chown(home.c_str(), kHomeOwner, kHomeOwner));
+  const std::string path = home + "/.local/state/wirenest/standin-world.json";
+  EXPECT_EQ(0, RunInChild([&] {
+              World world;
+              std::string error;
+              if (!BecomeCapableUser(kHomeOwner))
+                return 2;
+              if (ChangeState(path, DemoWorld(), Rename("the user's"), kPatience, &world, &error))
+                return 0;
+              fprintf(stderr, "%s\n", error.c_str());
+              return 1;
+            }));
+  for (const char* name : {"/.local", "/.local/state", "/.local/state/wirenest",
+                           "/.local/state/wirenest/standin-world.json",
+                           "/.local/state/wirenest/standin-world.json.lock"}) {
     SCOPED_TRACE(name);
     struct stat info;
     ASSERT_EQ(0, lstat((home + name).c_str(), &info));
     EXPECT_EQ(kHomeOwner, info.st_uid);
     EXPECT_EQ(kHomeOwner, info.st_gid);
   }
-  EXPECT_EQ(0700u, FileMode(home + "/own/new"));
-  EXPECT_EQ(0600u, FileMode(home + "/own/new/world.json"));
-  EXPECT_EQ(0u, getuid());
 #endif
 }
 
