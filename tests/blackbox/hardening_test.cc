@@ -2,6 +2,7 @@
 // cannot be written, text beyond ASCII, answers of an unexpected form, state
 // files that cannot serve or stay locked, and too little memory.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "tests/blackbox/connection_cases.h"
 #include "tests/blackbox/program_runner.h"
+#include "tests/support/enforced_limit.h"
 #include "tests/support/json_text.h"
 #include "tests/support/library_texts.h"
 #include "tests/support/lock_holder.h"
@@ -24,6 +26,12 @@ namespace {
 const char kNoNonBlockingHandles[] =
     "a Windows handle is never non-blocking: only Wine's own handling would be tested";
 const char kNoResourceLimits[] = "Windows has no resource limits (ulimit)";
+
+// Why a run under a limit of `resource` cannot be tested here; empty when it
+// can.
+std::string WhyNoLimit(int resource) {
+  return ProgramIsForWindows() ? kNoResourceLimits : UnenforcedLimit(resource);
+}
 
 // A logged-in library whose local computer 41 has the one device usb-7, and
 // whose lock request is answered after a while.
@@ -143,8 +151,8 @@ TEST(BrokenOutput, NonBlockingOutputsOfEveryKind) {
 // action, a write fails like any other: standard output ends the run with
 // exit code 1, and a save is refused (below).
 TEST(BrokenOutput, FileSizeLimitFailsTheRun) {
-  if (ProgramIsForWindows())
-    GTEST_SKIP() << kNoResourceLimits;
+  if (const std::string why = WhyNoLimit(RLIMIT_FSIZE); !why.empty())
+    GTEST_SKIP() << why;
   ProgramRun run;
   run.output = ProgramOutput::kFile;
   run.file_size_limit = 4096;
@@ -415,10 +423,11 @@ TEST(StateFileThatCannotServe, RefusesWithOneLineAndKeepsTheWorld) {
        4096},
   };
   const std::string world = ReadFile(saved);
+  const std::string no_file_size_limit = WhyNoLimit(RLIMIT_FSIZE);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    if (ProgramIsForWindows() && c.file_size_limit) {
-      std::cout << "skipped on Windows: " << c.title << ": " << kNoResourceLimits << "\n";
+    if (c.file_size_limit && !no_file_size_limit.empty()) {
+      std::cout << "skipped: " << c.title << ": " << no_file_size_limit << "\n";
       continue;
     }
     ProgramRun run;
@@ -516,8 +525,8 @@ long LeastAddressSpaceToStart() {
 // by machine and build: the limit rises in steps from the least the program
 // starts with until the change succeeds.
 TEST(AddressSpaceLimit, AChangeEndsAtOnceKeptOrRefusedWhole) {
-  if (ProgramIsForWindows())
-    GTEST_SKIP() << kNoResourceLimits;
+  if (const std::string why = WhyNoLimit(RLIMIT_AS); !why.empty())
+    GTEST_SKIP() << why;
   if (ProgramIsWrapped() || ProgramIsSanitized())
     GTEST_SKIP() << "a checker, an emulator or a sanitizer needs address space of its own";
   struct Case {

@@ -5,6 +5,7 @@
 #include <ftw.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <json/value.h>
 
 #include "tests/blackbox/program_runner.h"
+#include "tests/support/enforced_limit.h"
 #include "tests/support/json_text.h"
 #include "tests/support/test_files.h"
 
@@ -48,6 +50,8 @@ TEST(ProcessLimit, AChangeIsKeptOrRefusedWhole) {
     GTEST_SKIP() << kNoProcessLimit;
   if (geteuid() != 0)
     GTEST_SKIP() << kNeedsRoot;
+  if (const std::string why = UnenforcedLimit(RLIMIT_NPROC); !why.empty())
+    GTEST_SKIP() << why;
   const uid_t user = UnusedUser();
   TempDir dir;
   ASSERT_EQ(0, chown(dir.path().c_str(), user, user));

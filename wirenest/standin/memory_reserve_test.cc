@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/enforced_limit.h"
 
 namespace standin {
 namespace {
@@ -51,6 +52,8 @@ int ChildResult(int step, rlim_t limit) {
 // limit of its address space, and has again once it is released. In a child,
 // which alone gets the limit.
 TEST(MemoryReserveTest, HoldsAddressSpaceUntilReleased) {
+  if (const std::string why = UnenforcedLimit(RLIMIT_AS); !why.empty())
+    GTEST_SKIP() << why;
   const int step = RunInChild([] {
     const rlim_t room = AddressSpace() + 3 * kMiB / 2;
     const rlimit limit = {room, room};

@@ -21,6 +21,7 @@
 #endif
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/enforced_limit.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/test_files.h"
 #include "wirenest/standin/demo_world.h"
@@ -358,19 +360,25 @@ TEST(StateFileTest, AChangeThatCannotBeWrittenLeavesTheFileAsItWas) {
     const char* title;
     std::function<bool()> restrict;
     const char* error;
-    bool through_link;  // the change names the file through a link beside the folder
+    bool through_link;     // the change names the file through a link beside the folder
+    bool file_size_limit;  // the case needs a limit on file sizes that the system enforces
   } cases[] = {
       {"unwritable folder",
        [&] {
          // Root writes anywhere; an ordinary user cannot.
          return chmod(folder.c_str(), 0555) == 0 && (geteuid() != 0 || BecomeUser(65534));
        },
-       "cannot be locked: Permission denied", false},
-      {"full disk", full_disk, "cannot be written: File too large", false},
-      {"full disk, through a link", full_disk, "cannot be written: File too large", true},
+       "cannot be locked: Permission denied", false, false},
+      {"full disk", full_disk, "cannot be written: File too large", false, true},
+      {"full disk, through a link", full_disk, "cannot be written: File too large", true, true},
   };
+  const std::string no_file_size_limit = UnenforcedLimit(RLIMIT_FSIZE);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
+    if (c.file_size_limit && !no_file_size_limit.empty()) {
+      std::cout << "skipped: " << c.title << ": " << no_file_size_limit << "\n";
+      continue;
+    }
     ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
     WriteWorld(path, DemoWorld());
     ASSERT_EQ(0, chmod(path.c_str(), 0644));
