@@ -4,7 +4,6 @@
 #ifndef WNCTL_PLATFORM_CONSOLE_OUTPUT_H_
 #define WNCTL_PLATFORM_CONSOLE_OUTPUT_H_
 
-#include <mutex>
 #include <string>
 
 // The text and its end of line.
@@ -28,17 +27,16 @@ void SetUpConsoleOutput();
 #endif
 
 // A line that input completes: the prompt goes out at once, its end of line
-// when the object goes, and lines of other threads wait in between. The
-// owner's thread prints nothing else meanwhile.
+// when the object goes. What other threads print in between is kept, without
+// their waiting, and goes out right after that end of line, in its order; a
+// run ended at the prompt (a signal, Ctrl+C) ends without either. One at a
+// time; the owner's thread prints nothing else meanwhile.
 class PromptLine {
  public:
   explicit PromptLine(const std::string& prompt);
   ~PromptLine();
   PromptLine(const PromptLine&) = delete;
   PromptLine& operator=(const PromptLine&) = delete;
-
- private:
-  std::unique_lock<std::mutex> hold_;
 };
 
 #endif  // WNCTL_PLATFORM_CONSOLE_OUTPUT_H_

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -42,7 +44,7 @@ TEST(ConsoleOutput, LinesOfThreadsStayWhole) {
   EXPECT_EQ(expected, SortedLines(testing::internal::GetCapturedStdout()));
 }
 
-// A line of another thread waits for the prompt's line to end.
+// A line another thread prints at the prompt comes after the prompt's line.
 TEST(ConsoleOutput, PromptLineIsEndedBeforeOtherLines) {
   testing::internal::CaptureStdout();
   std::thread other;
@@ -62,6 +64,35 @@ TEST(ConsoleOutput, PromptLineIsEndedBeforeOtherLines) {
   }
   other.join();
   EXPECT_EQ("Password: \nERROR: other\n", testing::internal::GetCapturedStdout());
+}
+
+// Only a print that waits for the prompt's line to end is ever this slow.
+const std::chrono::seconds kPrintReturnsBound(30);
+
+// Lines another thread prints while a prompt is open are kept without a wait
+// and go out, in their order, after the prompt's line; after it, lines go out
+// at once again, and the next prompt keeps nothing of them.
+TEST(ConsoleOutput, LinesAtAnOpenPromptAreKeptUntilItsLineEnds) {
+  testing::internal::CaptureStdout();
+  std::promise<void> printed;
+  std::future<void> returned = printed.get_future();
+  std::thread other;
+  bool returned_at_the_prompt = false;
+  {
+    PromptLine prompt("Password: ");
+    other = std::thread([&printed] {
+      PrintLine("ERROR: first");
+      PrintText("second\nthird\n");
+      printed.set_value();
+    });
+    returned_at_the_prompt = returned.wait_for(kPrintReturnsBound) == std::future_status::ready;
+  }
+  other.join();
+  PrintLine("after");
+  { PromptLine again("Again: "); }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(returned_at_the_prompt) << "the other thread waited for the prompt's line to end";
+  EXPECT_EQ("Password: \nERROR: first\nsecond\nthird\nafter\nAgain: \n", out);
 }
 
 TEST(ConsoleOutput, TextGoesOutAsItIs) {

@@ -89,6 +89,10 @@ bool ConsoleJob::WaitUntilConsoleReads() {
   return true;
 }
 
+bool ConsoleJob::WaitForCalls(const std::string& function, int count) {
+  return WaitForCallsInLog(dir_.File("calls.log"), function, count, deadline_);
+}
+
 bool ConsoleJob::Type(const std::string& keys) {
   return write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
 }

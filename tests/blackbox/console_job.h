@@ -43,6 +43,9 @@ class ConsoleJob {
   termios Mode() const;
 
   std::string CallLog() const { return ReadFile(dir_.File("calls.log")); }
+  // Waits until the call log holds `count` calls of `function`; false at the
+  // deadline.
+  bool WaitForCalls(const std::string& function, int count);
   std::string Err() const;
 
  private:

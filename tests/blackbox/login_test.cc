@@ -379,6 +379,59 @@ TEST(Login, SignalsThatLeaveThePromptAlone) {
   }
 }
 
+// The first drain after the queue is switched on hands out many batches the
+// program parses, then one it cannot; a second drain follows. The library's
+// thread is then most often still at the first drain when the prompt shows.
+const int kParsedBatches = 1000;
+// The calls of both drains: the first's batches, the unparsable one, and the
+// second's batch and its end.
+const int kCallsOfBothDrains = kParsedBatches + 3;
+// Runs in which the unparsable batch may have come before the prompt, tried
+// again up to this many times.
+const int kAttemptsAtTheRace = 3;
+const char kLateParseErrorSkip[] =
+    "the library's thread took every batch before the prompt showed, each time";
+
+std::string LoginWithParseErrorAtThePrompt() {
+  std::vector<std::string> first_drain(kParsedBatches, "[]");
+  first_drain.push_back("not json");
+  return StandInScenario()
+      .LoginRequired()
+      .Request("WN_LoginComputerAsync", AnsweredRequest(5))
+      .EarlyDrain(first_drain)
+      .EarlyDrain({"[]"})
+      .Text();
+}
+
+// With the prompt showing and the unparsable batch not yet asked for, its
+// line certainly comes while the prompt is open.
+bool ParseErrorStillToCome(const std::string& call_log) {
+  return CountCalls(call_log, "WN_GetEvents") <= kParsedBatches;
+}
+
+// The library's thread reports a batch it cannot parse while the prompt waits
+// for the password: it goes on to its next drain without waiting for the
+// password, and its line follows the prompt's.
+TEST(Login, LibrarysLineAtThePromptLeavesItsThreadFree) {
+  if (ProgramIsForWindows())
+    GTEST_SKIP() << "a Windows program's prompt is at its console (LoginAtAConsoleWithEvents)";
+  for (int attempt = 0; attempt < kAttemptsAtTheRace; ++attempt) {
+    TerminalJob job({{"login", "me@example.org"}, LoginWithParseErrorAtThePrompt(), {}});
+    ASSERT_TRUE(AtThePrompt(&job)) << job.out();
+    if (!ParseErrorStillToCome(job.CallLog()))
+      continue;
+    ASSERT_TRUE(job.WaitForCalls("WN_GetEvents", kCallsOfBothDrains))
+        << "the library's thread waits for the password";
+    ASSERT_TRUE(job.Type("secret\n"));
+    job.WaitForEnd();
+    EXPECT_EQ("Password: \nERROR: Can't parse json event\nSuccessfully logged in.\n", job.out());
+    EXPECT_EQ(0, job.exit_code());
+    EXPECT_EQ("", job.Err());
+    return;
+  }
+  GTEST_SKIP() << kLateParseErrorSkip;
+}
+
 // A Windows program's login at Wine's console, under the Windows build's
 // console_parent.exe (WNCTL_TEST_CONSOLE_PARENT), which runs it and then
 // prints how it ended and whether the console echoes. Each case starts at
@@ -461,6 +514,32 @@ TEST(LoginAtAConsoleInAnyLetters, ThePasswordArrivesAsTyped) {
                 R"(["WN_LoginComputerAsync","me@example.org","<password: 4 characters>",-1])"))
       << job.CallLog();
   EXPECT_EQ("", job.Err());
+}
+
+// As Login.LibrarysLineAtThePromptLeavesItsThreadFree, at Wine's console.
+TEST(LoginAtAConsoleWithEvents, TheLibrarysLineLeavesItsThreadFree) {
+  if (!ProgramIsForWindows())
+    GTEST_SKIP() << "a console of Wine's is for a Windows program";
+  const std::string parent = ConsoleParent();
+  ASSERT_NE("", parent) << "WNCTL_TEST_CONSOLE_PARENT names no console_parent.exe";
+  for (int attempt = 0; attempt < kAttemptsAtTheRace; ++attempt) {
+    ConsoleJob job({parent, WindowsPath(ProgramPath()), "login", "me@example.org"},
+                   LoginWithParseErrorAtThePrompt());
+    ASSERT_TRUE(job.WaitUntilShown("Password: ") && job.WaitUntilConsoleReads()) << job.Shown();
+    if (!ParseErrorStillToCome(job.CallLog()))
+      continue;
+    ASSERT_TRUE(job.WaitForCalls("WN_GetEvents", kCallsOfBothDrains))
+        << "the library's thread waits for the password";
+    ASSERT_TRUE(job.Type("secret\r"));
+    EXPECT_TRUE(job.WaitForEnd());
+    EXPECT_NE(std::string::npos,
+              job.Shown().find("Password: \nERROR: Can't parse json event\nSuccessfully logged "
+                               "in.\nexit code 0, echo on\n"))
+        << job.Shown();
+    EXPECT_EQ("", job.Err());
+    return;
+  }
+  GTEST_SKIP() << kLateParseErrorSkip;
 }
 
 }  // namespace

@@ -39,9 +39,14 @@ std::string ProgramResult::MainThreadCalls() const {
 }
 
 int ProgramResult::CountCalls(const std::string& function) const {
+  return ::CountCalls(CallLog(), function);
+}
+
+int CountCalls(const std::string& log, const std::string& function) {
   int count = 0;
-  std::string prefix = "[\"" + function + "\"";
-  for (const std::string& line : calls) {
+  const std::string prefix = "[\"" + function + "\"";
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
     if (line.compare(0, prefix.size(), prefix) == 0)
       ++count;
   }

@@ -80,6 +80,9 @@ struct ProgramResult {
   int CountCalls(const std::string& function) const;
 };
 
+// The lines of the call log `log` that are calls of `function`.
+int CountCalls(const std::string& log, const std::string& function);
+
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const ProgramRun& run = ProgramRun());
 // A run against `scenario`, otherwise as ProgramRun has it.

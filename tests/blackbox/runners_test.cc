@@ -211,7 +211,7 @@ TEST(Runners, LinesOfBothThreadsArriveWhole) {
                           .Drain({"not json"}, kDrains)
                           .Drain({CommandResultBatch(7), "not json"})
                           .Drain({"not json"}, kDrains));
-  // At the prompt, the library's lines wait for the prompt's line to end.
+  // At the prompt, the library's lines are kept until the prompt's line ends.
   StandInScenario login = StandInScenario().LoginRequired();
   login.Request("WN_LoginComputerAsync", AnsweredRequest(7));
   login.EarlyDrain({"not json"}, kDrains);

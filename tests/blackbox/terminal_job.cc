@@ -111,6 +111,17 @@ void ExecJobProgram(const TempDir& dir, const std::vector<std::string>& argument
   ExecProgram(arguments, program);
 }
 
+bool WaitForCallsInLog(const std::string& path, const std::string& function, int count,
+                       long long deadline) {
+  const timespec pause = {0, 1000000};
+  while (CountCalls(ReadFile(path), function) < count) {
+    if (NowMs() >= deadline)
+      return false;
+    nanosleep(&pause, nullptr);
+  }
+  return true;
+}
+
 bool SameMode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -261,6 +272,10 @@ bool TerminalJob::WaitUntilReadingInput() {
       return false;
     nanosleep(&pause, nullptr);
   }
+}
+
+bool TerminalJob::WaitForCalls(const std::string& function, int count) {
+  return WaitForCallsInLog(dir_.File("calls.log"), function, count, deadline_);
 }
 
 bool TerminalJob::Type(const std::string& keys) {

@@ -66,6 +66,9 @@ class TerminalJob {
   std::string Echoed();
 
   std::string CallLog() const { return ReadFile(dir_.File("calls.log")); }
+  // Waits until the call log holds `count` calls of `function`; false at the
+  // deadline.
+  bool WaitForCalls(const std::string& function, int count);
   // Standard error, without an emulator's own note of the signal that ended
   // the program.
   std::string Err() const;
@@ -95,6 +98,11 @@ class TerminalJob {
 // log those of `dir` too, and then the program.
 [[noreturn]] void ExecJobProgram(const TempDir& dir, const std::vector<std::string>& arguments,
                                  const std::string& program = ProgramPath());
+
+// Waits until the call log `path` holds `count` calls of `function`; false
+// once NowMs() reaches `deadline`.
+bool WaitForCallsInLog(const std::string& path, const std::string& function, int count,
+                       long long deadline);
 
 // The whole mode, as tcgetattr gives it.
 bool SameMode(const termios& a, const termios& b);
