@@ -88,6 +88,29 @@ std::string WithPlainLineEnds(const std::string& raw, const char* stream) {
   return text;
 }
 
+namespace {
+
+// Wine's own client, cut off from its server while the program's threads are
+// ended at exit, may say so on the program's standard error, in lines of
+// its own that no Windows system writes.
+std::string WithoutWinesOwnLines(const std::string& raw) {
+  const std::string wines = "wine client error:";
+  if (!ProgramIsForWindows() || raw.find(wines) == std::string::npos)
+    return raw;
+  std::string text;
+  size_t start = 0;
+  while (start < raw.size()) {
+    size_t end = raw.find('\n', start);
+    end = end == std::string::npos ? raw.size() : end + 1;
+    if (raw.compare(start, wines.size(), wines) != 0)
+      text.append(raw, start, end - start);
+    start = end;
+  }
+  return text;
+}
+
+}  // namespace
+
 long long NowMs() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -339,7 +362,7 @@ void FinishResult(int status, const std::string& log, ProgramResult* result) {
   result->raw_out = result->out;
   result->raw_err = result->err;
   result->out = WithPlainLineEnds(result->raw_out, "standard output");
-  result->err = WithPlainLineEnds(result->raw_err, "standard error");
+  result->err = WithPlainLineEnds(WithoutWinesOwnLines(result->raw_err), "standard error");
   // Written in binary, with JSON's escapes: a CR in it is a fault, on Windows too.
   EXPECT_EQ(std::string::npos, ReadFile(log).find('\r')) << "the call log has a CR";
   result->calls = ReadLines(log);
