@@ -185,34 +185,40 @@ TEST_F(ExportsTest, TheCallLogShowsOnlyThePasswordsLength) {
 
 // A call log that is a symbolic link, planted for another user's run, is
 // not followed, nor is one written that is not a regular file (a FIFO would
-// hold every call until a reader came): one line says so, once, and the
-// calls go on.
+// hold every call until a reader came; on Windows a device): one line says
+// so, once, and the calls go on.
 TEST_F(ExportsTest, TheCallLogIsOnlyARegularFile) {
+  struct Case {
+    std::string log;
+    const char* problem;
+  };
 #ifdef _WIN32
-  GTEST_SKIP() << "Wine shows a symbolic link as the file it names, and Windows has no FIFOs";
+  // Wine shows a symbolic link as the file it names, and Windows has no FIFOs.
+  const Case cases[] = {
+      {"NUL", "is not a regular file"},
+      {"COM1", "is not a regular file"},
+  };
 #else
   WriteFile(dir_.File("victim"), "untouched\n");
   ASSERT_EQ(0, symlink(dir_.File("victim").c_str(), dir_.File("link.log").c_str()));
   ASSERT_EQ(0, mkfifo(dir_.File("fifo.log").c_str(), 0600));
-  const struct {
-    const char* log;
-    const char* problem;
-  } cases[] = {
-      {"link.log", "is a symbolic link"},
-      {"fifo.log", "is not a regular file"},
+  const Case cases[] = {
+      {dir_.File("link.log"), "is a symbolic link"},
+      {dir_.File("fifo.log"), "is not a regular file"},
   };
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log);
     ResetForTesting();
-    environment_.Set("WIRENEST_CALL_LOG", dir_.File(c.log));
+    environment_.Set("WIRENEST_CALL_LOG", c.log);
     testing::internal::CaptureStderr();
     ScopedVariant email;
     EXPECT_EQ(1, WN_IsOK());
     EXPECT_EQ(1, WN_GetEmail(email.get()));
-    EXPECT_EQ(
-        "wirenest stand-in: " + dir_.File(c.log) + ": " + c.problem + "; calls are not logged\n",
-        testing::internal::GetCapturedStderr());
+    EXPECT_EQ("wirenest stand-in: " + c.log + ": " + c.problem + "; calls are not logged\n",
+              testing::internal::GetCapturedStderr());
   }
+#ifndef _WIN32
   EXPECT_EQ("untouched\n", ReadFile(dir_.File("victim")));
 #endif
 }
