@@ -109,22 +109,24 @@ TEST(StateFileTest, TheDefaultPathFollowsLocalAppData) {
       environment.Set("LOCALAPPDATA", c.local);
     else
       environment.Unset("LOCALAPPDATA");
-    EXPECT_EQ(c.path, DefaultStatePath());
+    std::string why_none;
+    EXPECT_EQ(c.path, DefaultStatePath(&why_none));
   }
 }
 #else
 TEST(StateFileTest, TheDefaultPathFollowsXdgStateHome) {
   ScopedEnvironment environment;
+  std::string why_none;
   environment.Set("XDG_STATE_HOME", "/xdg/state");
   environment.Set("HOME", "/home/someone");
-  EXPECT_EQ("/xdg/state/wirenest/standin-world.json", DefaultStatePath());
+  EXPECT_EQ("/xdg/state/wirenest/standin-world.json", DefaultStatePath(&why_none));
   environment.Set("XDG_STATE_HOME", "relative/ignored");
-  EXPECT_EQ("/home/someone/.local/state/wirenest/standin-world.json", DefaultStatePath());
+  EXPECT_EQ("/home/someone/.local/state/wirenest/standin-world.json", DefaultStatePath(&why_none));
   environment.Unset("XDG_STATE_HOME");
   environment.Unset("HOME");
-  EXPECT_EQ("", DefaultStatePath());
+  EXPECT_EQ("", DefaultStatePath(&why_none));
   environment.Set("HOME", "relhome");
-  EXPECT_EQ("", DefaultStatePath());
+  EXPECT_EQ("", DefaultStatePath(&why_none));
 }
 #endif
 
