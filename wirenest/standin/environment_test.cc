@@ -55,7 +55,8 @@ TEST(EnvironmentTest, TheDefaultStateGoesUnderAFolderOfAnyLetters) {
   environment.Set("XDG_STATE_HOME", place);
 #endif
   const std::string state = place + kSeparator + "wirenest" + kSeparator + "standin-world.json";
-  ASSERT_EQ(state, DefaultStatePath());
+  std::string why_none;
+  ASSERT_EQ(state, DefaultStatePath(&why_none));
   World world;
   std::string error;
   ASSERT_TRUE(ChangeState(

@@ -42,14 +42,8 @@ const milliseconds kAnswerPatience(30000);
 // folder goes into the first one's.
 #ifdef _WIN32
 const char* const kStatePlaceVariables[] = {"LOCALAPPDATA"};
-const char kNoStatePlaceLine[] =
-    "wirenest stand-in: no state file: neither WIRENEST_STATE nor LOCALAPPDATA is set; changes "
-    "are refused\n";
 #else
 const char* const kStatePlaceVariables[] = {"XDG_STATE_HOME", "HOME"};
-const char kNoStatePlaceLine[] =
-    "wirenest stand-in: no state file: neither WIRENEST_STATE, XDG_STATE_HOME nor HOME is set; "
-    "changes are refused\n";
 #endif
 
 // An input value holding a text.
@@ -185,34 +179,40 @@ TEST_F(ExportsTest, TheCallLogShowsOnlyThePasswordsLength) {
 
 // A call log that is a symbolic link, planted for another user's run, is
 // not followed, nor is one written that is not a regular file (a FIFO would
-// hold every call until a reader came): one line says so, once, and the
-// calls go on.
+// hold every call until a reader came; on Windows a device): one line says
+// so, once, and the calls go on.
 TEST_F(ExportsTest, TheCallLogIsOnlyARegularFile) {
+  struct Case {
+    std::string log;
+    const char* problem;
+  };
 #ifdef _WIN32
-  GTEST_SKIP() << "Wine shows a symbolic link as the file it names, and Windows has no FIFOs";
+  // Wine shows a symbolic link as the file it names, and Windows has no FIFOs.
+  const Case cases[] = {
+      {"NUL", "is not a regular file"},
+      {"COM1", "is not a regular file"},
+  };
 #else
   WriteFile(dir_.File("victim"), "untouched\n");
   ASSERT_EQ(0, symlink(dir_.File("victim").c_str(), dir_.File("link.log").c_str()));
   ASSERT_EQ(0, mkfifo(dir_.File("fifo.log").c_str(), 0600));
-  const struct {
-    const char* log;
-    const char* problem;
-  } cases[] = {
-      {"link.log", "is a symbolic link"},
-      {"fifo.log", "is not a regular file"},
+  const Case cases[] = {
+      {dir_.File("link.log"), "is a symbolic link"},
+      {dir_.File("fifo.log"), "is not a regular file"},
   };
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log);
     ResetForTesting();
-    environment_.Set("WIRENEST_CALL_LOG", dir_.File(c.log));
+    environment_.Set("WIRENEST_CALL_LOG", c.log);
     testing::internal::CaptureStderr();
     ScopedVariant email;
     EXPECT_EQ(1, WN_IsOK());
     EXPECT_EQ(1, WN_GetEmail(email.get()));
-    EXPECT_EQ(
-        "wirenest stand-in: " + dir_.File(c.log) + ": " + c.problem + "; calls are not logged\n",
-        testing::internal::GetCapturedStderr());
+    EXPECT_EQ("wirenest stand-in: " + c.log + ": " + c.problem + "; calls are not logged\n",
+              testing::internal::GetCapturedStderr());
   }
+#ifndef _WIN32
   EXPECT_EQ("untouched\n", ReadFile(dir_.File("victim")));
 #endif
 }
@@ -431,21 +431,41 @@ TEST_F(ExportsTest, TheDemoWorldLivesInTheDefaultStateFile) {
 }
 
 // No folder for the state, or a relative one, which would put it wherever
-// the program happens to run: changes are refused, after one message.
+// the program happens to run: changes are refused, after one message that
+// says which (the line of none set is what scripts know).
 TEST_F(ExportsTest, WithNoPlaceForTheStateChangesAreRefusedAfterOneMessage) {
   environment_.Unset("WIRENEST_STATE");
-  const char* const kLastPlace = kStatePlaceVariables[std::size(kStatePlaceVariables) - 1];
-  for (const char* relative : {static_cast<const char*>(nullptr), "relhome"}) {
-    SCOPED_TRACE(relative ? relative : "unset");
+  const struct {
+    std::vector<const char*> places;  // of kStatePlaceVariables; null: unset
+    const char* why;
+  } cases[] = {
+#ifdef _WIN32
+      {{nullptr}, "neither WIRENEST_STATE nor LOCALAPPDATA is set"},
+      {{"relhome"}, "WIRENEST_STATE is not set and LOCALAPPDATA is not a full path"},
+      {{"C:relhome"}, "WIRENEST_STATE is not set and LOCALAPPDATA is not a full path"},
+#else
+      {{nullptr, nullptr}, "neither WIRENEST_STATE, XDG_STATE_HOME nor HOME is set"},
+      {{nullptr, "relhome"},
+       "WIRENEST_STATE and XDG_STATE_HOME are not set and HOME is not a full path"},
+      {{"relstate", nullptr},
+       "WIRENEST_STATE and HOME are not set and XDG_STATE_HOME is not a full path"},
+      {{"relstate", "relhome"},
+       "WIRENEST_STATE is not set and neither XDG_STATE_HOME nor HOME is a full path"},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
     ResetForTesting();
     {
       std::lock_guard<std::mutex> lock(g_drains.mutex);
       g_drains.taken.clear();
     }
-    for (const char* variable : kStatePlaceVariables)
-      environment_.Unset(variable);
-    if (relative)
-      environment_.Set(kLastPlace, relative);
+    for (size_t i = 0; i < std::size(kStatePlaceVariables); ++i) {
+      if (c.places[i])
+        environment_.Set(kStatePlaceVariables[i], c.places[i]);
+      else
+        environment_.Unset(kStatePlaceVariables[i]);
+    }
     ListenForEvents();
     testing::internal::CaptureStderr();
     EXPECT_EQ(0, WN_SetDefaultConnectParameters(Text(R"({"compress":"no"})")));
@@ -454,10 +474,12 @@ TEST_F(ExportsTest, WithNoPlaceForTheStateChangesAreRefusedAfterOneMessage) {
     EXPECT_EQ((std::vector<Drain>{{CommandResultBatch(lock, "state_not_saved")},
                                   {CommandResultBatch(missing, "device_not_found")}}),
               WaitForDrains(2));
-    EXPECT_EQ(kNoStatePlaceLine, testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::string("wirenest stand-in: no state file: ") + c.why + "; changes are refused\n",
+              testing::internal::GetCapturedStderr());
     EXPECT_NE(std::string::npos, DeviceInfo("41", "usb-1-3").find("\"locked\":false"));
   }
   EXPECT_FALSE(FileExists("relhome"));
+  EXPECT_FALSE(FileExists("relstate"));
 }
 
 TEST_F(ExportsTest, AScenarioWorldLivesForOneRunWithoutAStateFile) {

@@ -472,7 +472,7 @@ bool Folder::AppendToFile(const std::string& name, const std::string& text,
   if (!refusal->empty() || !file.valid() || fstat(file.get(), &info) != 0) {
     if (errno == ELOOP)
       *refusal = "is a symbolic link";
-    else if (errno == ENXIO)
+    else if (errno == ENXIO || errno == EISDIR)
       *refusal = "is not a regular file";
     return false;
   }

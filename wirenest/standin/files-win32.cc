@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text.h"
 #include "wirenest/standin/retry.h"
@@ -59,6 +60,7 @@ class Handle {
 };
 
 const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+const char kNotARegularFile[] = "is not a regular file";
 
 bool WriteAll(HANDLE file, const std::string& text) {
   return standin::WriteAll(text, [file](const char* data, size_t size) -> long long {
@@ -80,7 +82,7 @@ FileRead ReadOpenedFile(const Handle& file, size_t limit, std::string* text, std
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
-    *error = "is not a regular file";
+    *error = kNotARegularFile;
     return FileRead::kFailed;
   }
   const unsigned long long size =
@@ -111,7 +113,8 @@ HANDLE OpenForReading(const std::wstring& path, DWORD flags) {
                      flags | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-bool MakeFolders(const std::wstring& path) {
+// `path` is full; what is above its root is no folder to make.
+bool MakeFolders(const std::wstring& path, size_t root) {
   DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -120,9 +123,48 @@ bool MakeFolders(const std::wstring& path) {
     return false;
   }
   size_t separator = path.find_last_of(L"/\\");
-  if (separator != std::wstring::npos && separator > 0 && !MakeFolders(path.substr(0, separator)))
+  if (separator != std::wstring::npos && separator >= root &&
+      !MakeFolders(path.substr(0, separator), root))
     return false;
   return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// The path as the system resolves it when it opens a file: full (a drive's
+// own current folder for "C:name"), "." and ".." gone, each name without
+// trailing dots and spaces, a device's name as "\\.\NUL". The system opens a
+// "\\?\" path as it is written, so it stays. False with the error set.
+bool FullPath(const std::wstring& path, std::wstring* full) {
+  if (path.compare(0, 4, L"\\\\?\\") == 0) {
+    *full = path;
+    return true;
+  }
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  full->assign(size, L'\0');
+  size = size ? GetFullPathNameW(path.c_str(), size, &(*full)[0], nullptr) : 0;
+  full->resize(size);
+  return size != 0;
+}
+
+// Whether the full path names a device ("\\.\NUL", "\\.\COM1",
+// "\\.\pipe\name"), which is no file to open; a drive's files written so
+// ("\\.\C:\name") are files.
+bool NamesADevice(const std::wstring& full) {
+  return full.compare(0, 4, L"\\\\.\\") == 0 &&
+         !(RootLength(full) == 7 && full[5] == L':' && full.size() > 7);
+}
+
+// Whether `path`, made `full`, can name only a folder: its last name is
+// empty, "." or "..", which the full path no longer shows, or the full path
+// is a root or ends in a separator ("dir\..." does).
+bool NamesAFolder(const std::wstring& path, const std::wstring& full) {
+  size_t start = path.find_last_of(L"/\\");
+  if (start != std::wstring::npos)
+    ++start;
+  else
+    start = path.size() >= 2 && path[1] == L':' ? 2 : 0;
+  const std::wstring last = path.substr(start);
+  return last.empty() || last == L"." || last == L".." || full.size() <= RootLength(full) ||
+         full.back() == L'\\' || full.back() == L'/';
 }
 
 // A reader or a scanner may hold the file a moment; renaming over it then
@@ -148,18 +190,19 @@ Folder::~Folder() {
 }
 
 bool Folder::Open(const std::string& path, bool make_missing, std::string* error) {
-  const std::wstring wide = Widen(path.empty() ? std::string(".") : path);
-  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  std::wstring full(size, L'\0');
-  size = size ? GetFullPathNameW(wide.c_str(), size, &full[0], nullptr) : 0;
-  if (size == 0) {
+  std::wstring full;
+  if (!FullPath(Widen(path.empty() ? std::string(".") : path), &full)) {
     *error = SystemError("cannot be written", GetLastError());
     return false;
   }
-  full.resize(size);
-  while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+  return OpenFull(std::move(full), make_missing, error);
+}
+
+bool Folder::OpenFull(std::wstring full, bool make_missing, std::string* error) {
+  const size_t root = RootLength(full);
+  while (full.size() > root && (full.back() == L'\\' || full.back() == L'/'))
     full.pop_back();
-  if (make_missing && !MakeFolders(full)) {
+  if (make_missing && !MakeFolders(full, root)) {
     *error = SystemError("cannot be written", GetLastError());
     return false;
   }
@@ -182,11 +225,28 @@ bool Folder::Open(const std::string& path, bool make_missing, std::string* error
 }
 
 // Windows follows a link when the file is opened; the state's folder is
-// found from the path as it is.
+// found from the path as it is. The whole path is made full before it is
+// split, so that the file, its lock and its temporary file have one
+// spelling of its name ("w.json." and "w.json " are "w.json").
 bool Folder::OpenForFile(const std::string& path, bool make_missing, std::string* name,
                          std::string* error) {
-  *name = BaseName(path);
-  return Open(ParentDirectory(path), make_missing, error);
+  const std::wstring wide = Widen(path);
+  std::wstring full;
+  if (!FullPath(wide, &full)) {
+    *error = SystemError("cannot be written", GetLastError());
+    return false;
+  }
+  if (NamesADevice(full)) {
+    *error = kNotARegularFile;
+    return false;
+  }
+  if (make_missing && NamesAFolder(wide, full)) {
+    *error = "cannot be written: Is a directory";
+    return false;
+  }
+  const size_t separator = full.find_last_of(L"/\\");
+  *name = WideToUtf8(full.substr(separator + 1).c_str());
+  return OpenFull(full.substr(0, std::max(separator, RootLength(full))), make_missing, error);
 }
 
 FileRead Folder::ReadRegularFile(const std::string& name, size_t limit, std::string* text,
@@ -264,17 +324,37 @@ FileRead ReadRegularFile(const std::string& path, const char*, size_t limit, std
 
 bool AppendToFile(const std::string& path, const char*, const std::string& text,
                   std::string* refusal) {
-  // Appending only: each write lands at the end, whoever else appends.
-  Handle file(CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll,
-                          nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  std::wstring full;
+  if (!FullPath(Widen(path), &full))
+    return false;
+  // Opening a device may be felt: a pipe's server sees a client come.
+  if (NamesADevice(full)) {
+    *refusal = kNotARegularFile;
+    return false;
+  }
+  // Appending only: each write lands at the end, whoever else appends. A
+  // folder opens too, to be refused rather than failed quietly.
+  Handle file(CreateFileW(
+      full.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid())
+    return false;
   BY_HANDLE_FILE_INFORMATION info;
-  if (file.valid() && GetFileInformationByHandle(file.get(), &info) &&
-      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    *refusal = kNotARegularFile;
+    return false;
+  }
+  if (!GetFileInformationByHandle(file.get(), &info))
+    return false;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     *refusal = "is a symbolic link";
     return false;
   }
-  return file.valid() && WriteAll(file.get(), text) && file.Close();
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    *refusal = kNotARegularFile;
+    return false;
+  }
+  return WriteAll(file.get(), text) && file.Close();
 }
 
 }  // namespace standin

@@ -8,11 +8,51 @@ namespace {
 
 #ifdef _WIN32
 const char kSeparators[] = "/\\";
-const bool kDriveRoots = true;
 #else
 const char kSeparators[] = "/";
-const bool kDriveRoots = false;
 #endif
+
+template <typename Char>
+bool IsSeparator(Char c) {
+#ifdef _WIN32
+  return c == '/' || c == '\\';
+#else
+  return c == '/';
+#endif
+}
+
+template <typename Char>
+size_t RootLengthOf(const std::basic_string<Char>& path) {
+#ifdef _WIN32
+  // Where the name that starts at `start` ends, its separator included.
+  auto name_end = [&path](size_t start) {
+    while (start < path.size() && !IsSeparator(path[start]))
+      ++start;
+    return start < path.size() ? start + 1 : start;
+  };
+  // "UNC", in any case, as the name ending at `end`.
+  auto is_unc = [&path](size_t end) {
+    if (end - 4 - (IsSeparator(path[end - 1]) ? 1 : 0) != 3)
+      return false;
+    for (size_t i = 0; i < 3; ++i)
+      if ((path[4 + i] | 0x20) != "unc"[i])
+        return false;
+    return true;
+  };
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    // The device namespace: a volume ("C:", "Volume{...}"), a device, or UNC
+    // and a share.
+    if (path.size() >= 4 && (path[2] == '?' || path[2] == '.') && IsSeparator(path[3])) {
+      const size_t volume_end = name_end(4);
+      return is_unc(volume_end) ? name_end(name_end(volume_end)) : volume_end;
+    }
+    return name_end(name_end(2));
+  }
+  if (path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]))
+    return 3;
+#endif
+  return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
+}
 
 }  // namespace
 
@@ -20,14 +60,18 @@ const size_t kLargestWorldFile = 64 << 20;
 const char kLockedElsewhere[] = "stayed locked by another process";
 const char kCannotBeLocked[] = "cannot be locked";
 
+size_t RootLength(const std::string& path) { return RootLengthOf(path); }
+
+#ifdef _WIN32
+size_t RootLength(const std::wstring& path) { return RootLengthOf(path); }
+#endif
+
 std::string ParentDirectory(const std::string& path) {
   size_t separator = path.find_last_of(kSeparators);
   if (separator == std::string::npos)
     return ".";
-  // "/", and on Windows "\" and "C:\", are their own parents.
-  if (separator == 0 || (kDriveRoots && separator == 2 && path[1] == ':'))
-    return path.substr(0, separator + 1);
-  return path.substr(0, separator);
+  const size_t root = RootLength(path);
+  return path.substr(0, separator < root ? root : separator);
 }
 
 std::string BaseName(const std::string& path) {

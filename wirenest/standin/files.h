@@ -71,6 +71,8 @@ class Folder {
  private:
   friend class FileLock;
 #ifdef _WIN32
+  // Open with a path made full as the system makes it.
+  bool OpenFull(std::wstring full, bool make_missing, std::string* error);
   std::wstring path_;  // ends in a separator
   void* handle_ = nullptr;
 #else
@@ -141,6 +143,14 @@ FileRead ReadRegularFile(const std::string& path, const char* variable, size_t l
 // finds it.
 bool AppendToFile(const std::string& path, const char* variable, const std::string& text,
                   std::string* refusal);
+// How much of `path` is its root, its separator included: "/"; on Windows
+// also "C:\", "\\server\share\", "\\?\C:\" and "\\?\UNC\server\share\"
+// ("\\.\" as "\\?\"), and "\" of the current drive. 0 when it has none.
+size_t RootLength(const std::string& path);
+#ifdef _WIN32
+size_t RootLength(const std::wstring& path);
+#endif
+// The folder the path's last name is in; a root is its own.
 std::string ParentDirectory(const std::string& path);
 // What follows the last separator.
 std::string BaseName(const std::string& path);

@@ -1,6 +1,8 @@
 #include "wirenest/standin/files.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -206,7 +208,32 @@ TEST(FolderTest, WhatIsMadeWithoutProcStaysTheOwners) {
 // reader would get the log's lines; a device is no log either.
 TEST(AppendToFileTest, RefusesWhatIsNotARegularFileWithoutWaiting) {
 #ifdef _WIN32
-  GTEST_SKIP() << "FIFOs are POSIX's";
+  // Where the path names a device it is not even opened, so that a pipe's
+  // server sees no client; what opens is refused by its kind.
+  TempDir dir;
+  const std::string pipe = "\\\\.\\pipe\\wnctl-test-" + std::to_string(GetCurrentProcessId());
+  HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
+                                   PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, server);
+  for (const std::string& path : {std::string("NUL"), std::string("CON"), std::string("COM1"), pipe,
+                                  std::string("\\\\?\\NUL"), dir.path()}) {
+    SCOPED_TRACE(path);
+    std::string refusal;
+    EXPECT_FALSE(AppendToFile(path, kVariable, "line\n", &refusal));
+    EXPECT_EQ("is not a regular file", refusal);
+  }
+  OVERLAPPED connection = {};
+  connection.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_FALSE(ConnectNamedPipe(server, &connection));
+  if (GetLastError() == ERROR_IO_PENDING) {
+    CancelIo(server);
+    DWORD ignored;
+    GetOverlappedResult(server, &connection, &ignored, TRUE);
+  } else {
+    ADD_FAILURE() << "a client came";
+  }
+  CloseHandle(connection.hEvent);
+  CloseHandle(server);
 #else
   TempDir dir;
   const std::string fifo = dir.File("fifo");
@@ -219,7 +246,7 @@ TEST(AppendToFileTest, RefusesWhatIsNotARegularFileWithoutWaiting) {
   char byte;
   EXPECT_EQ(0, read(reader, &byte, 1));
   close(reader);
-  for (const std::string& path : {fifo, std::string("/dev/null")}) {
+  for (const std::string& path : {fifo, std::string("/dev/null"), dir.path()}) {
     SCOPED_TRACE(path);
     refusal.clear();
     EXPECT_FALSE(AppendToFile(path, kVariable, "line\n", &refusal));
@@ -251,7 +278,9 @@ TEST(AppendToFileTest, MakesTheFilePrivateAndAppendsEveryLine) {
   EXPECT_TRUE(AppendToFile(dir.File("new"), kVariable, "line\n", &refusal));
   EXPECT_EQ("", refusal);
   EXPECT_TRUE(AppendToFile(dir.File("new"), kVariable, "more\n", &refusal));
-  EXPECT_EQ("line\nmore\n", ReadFile(dir.File("new")));
+  // A drive's file named in the form of a device's is a file.
+  EXPECT_TRUE(AppendToFile("\\\\.\\" + dir.File("new"), kVariable, "last\n", &refusal));
+  EXPECT_EQ("line\nmore\nlast\n", ReadFile(dir.File("new")));
 #else
   for (mode_t mask : {0, 022, 0277}) {
     SCOPED_TRACE(mask);
@@ -270,6 +299,46 @@ TEST(AppendToFileTest, MakesTheFilePrivateAndAppendsEveryLine) {
     EXPECT_EQ("line\nmore\nlast\n", ReadFile(log));
   }
 #endif
+}
+
+// Each form of a root, which no folder is above; a root is its own parent.
+TEST(PathTest, RootsAreTheirOwnParents) {
+  const struct {
+    const char* path;
+    size_t root;
+    const char* parent;
+  } cases[] = {
+      {"/", 1, "/"},
+      {"/state.json", 1, "/"},
+      {"/home/state.json", 1, "/home"},
+      {"state/world.json", 0, "state"},
+      {"world.json", 0, "."},
+#ifdef _WIN32
+      {"\\world.json", 1, "\\"},
+      {"C:\\world.json", 3, "C:\\"},
+      {"C:/n4/world.json", 3, "C:/n4"},
+      {"C:world.json", 0, "."},
+      {"\\\\server\\share\\world.json", 15, "\\\\server\\share\\"},
+      {"\\\\server\\share", 14, "\\\\server\\share"},
+      {"\\\\?\\C:\\world.json", 7, "\\\\?\\C:\\"},
+      {"\\\\?\\C:\\n3\\world.json", 7, "\\\\?\\C:\\n3"},
+      {"\\\\?\\C:", 6, "\\\\?\\C:"},
+      {"\\\\?\\UNC\\server\\share\\world.json", 21, "\\\\?\\UNC\\server\\share\\"},
+      {"\\\\?\\unc\\server\\share", 20, "\\\\?\\unc\\server\\share"},
+      {"\\\\?\\UNCX\\world.json", 9, "\\\\?\\UNCX\\"},
+      {"\\\\.\\C:\\world.json", 7, "\\\\.\\C:\\"},
+      {"\\\\.\\pipe\\name", 9, "\\\\.\\pipe\\"},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(c.root, RootLength(c.path));
+    EXPECT_EQ(c.parent, ParentDirectory(c.path));
+#ifdef _WIN32
+    const std::string path = c.path;
+    EXPECT_EQ(c.root, RootLength(std::wstring(path.begin(), path.end())));
+#endif
+  }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ struct Library {
   std::string state_path;
   // With neither a state file nor a scenario, changes have nowhere to go.
   bool changes_refused = false;
+  std::string why_no_state_file;
   World world;
   // What a missing state file stands for.
   World fresh_world;
@@ -132,7 +133,7 @@ Library* CreateLibrary() {
   const std::string scenario_path = Environment("WIRENEST_SCENARIO");
   library->state_path = Environment("WIRENEST_STATE");
   if (scenario_path.empty() && library->state_path.empty()) {
-    library->state_path = DefaultStatePath();
+    library->state_path = DefaultStatePath(&library->why_no_state_file);
     library->changes_refused = library->state_path.empty();
   }
   library->failed = !LoadWorld(library.get(), scenario_path);
@@ -210,9 +211,7 @@ bool ChangeWorld(Library* library, const std::function<bool(World*)>& change) {
   World changed = library->world;
   if (!change(&changed))
     return true;
-  ReportSaveFailure(
-      library, "no state file",
-      std::string("neither ") + kStatePlaceVariables + " is set; changes are refused");
+  ReportSaveFailure(library, "no state file", library->why_no_state_file + "; changes are refused");
   return false;
 }
 

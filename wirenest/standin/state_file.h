@@ -36,12 +36,12 @@ StateLoad LoadState(const std::string& path, World* world, std::string* error);
 bool ChangeState(const std::string& path, const World& fresh,
                  const std::function<bool(World*)>& change, std::chrono::milliseconds patience,
                  World* world, std::string* error);
-// $XDG_STATE_HOME/wirenest/standin-world.json, or under ~/.local/state;
-// empty when neither is known as an absolute path.
-std::string DefaultStatePath();
-// The variables DefaultStatePath() reads, after WIRENEST_STATE, for the line
-// that says none is set: "WIRENEST_STATE, XDG_STATE_HOME nor HOME".
-extern const char kStatePlaceVariables[];
+// $XDG_STATE_HOME/wirenest/standin-world.json, or under ~/.local/state
+// (on Windows under %LOCALAPPDATA%); empty when neither is known as a full
+// path, *why_none then saying so for the line that changes are refused
+// ("neither WIRENEST_STATE, XDG_STATE_HOME nor HOME is set", or which of
+// them is not a full path).
+std::string DefaultStatePath(std::string* why_none);
 
 }  // namespace standin
 

@@ -20,6 +20,7 @@
 #include <sys/syscall.h>
 #endif
 
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -117,22 +118,24 @@ TEST(StateFileTest, TheDefaultPathFollowsLocalAppData) {
       environment.Set("LOCALAPPDATA", c.local);
     else
       environment.Unset("LOCALAPPDATA");
-    EXPECT_EQ(c.path, DefaultStatePath());
+    std::string why_none;
+    EXPECT_EQ(c.path, DefaultStatePath(&why_none));
   }
 }
 #else
 TEST(StateFileTest, TheDefaultPathFollowsXdgStateHome) {
   ScopedEnvironment environment;
+  std::string why_none;
   environment.Set("XDG_STATE_HOME", "/xdg/state");
   environment.Set("HOME", "/home/someone");
-  EXPECT_EQ("/xdg/state/wirenest/standin-world.json", DefaultStatePath());
+  EXPECT_EQ("/xdg/state/wirenest/standin-world.json", DefaultStatePath(&why_none));
   environment.Set("XDG_STATE_HOME", "relative/ignored");
-  EXPECT_EQ("/home/someone/.local/state/wirenest/standin-world.json", DefaultStatePath());
+  EXPECT_EQ("/home/someone/.local/state/wirenest/standin-world.json", DefaultStatePath(&why_none));
   environment.Unset("XDG_STATE_HOME");
   environment.Unset("HOME");
-  EXPECT_EQ("", DefaultStatePath());
+  EXPECT_EQ("", DefaultStatePath(&why_none));
   environment.Set("HOME", "relhome");
-  EXPECT_EQ("", DefaultStatePath());
+  EXPECT_EQ("", DefaultStatePath(&why_none));
 }
 #endif
 
@@ -244,14 +247,17 @@ TEST(StateFileTest, RefusesWhatIsNotARegularFileOfSaneSizeWithoutWaiting) {
     EXPECT_EQ(c.error, error);
   }
 #ifdef _WIN32
-  // The device NUL: its lock, NUL.lock, is that device again, where a change
-  // ends.
+  // Devices, named as the system resolves these names ("\\.\NUL"): a
+  // change makes and locks nothing for them.
   World world;
   std::string error;
   EXPECT_EQ(StateLoad::kBad, LoadState("NUL", &world, &error));
   EXPECT_EQ("is not a regular file", error);
-  EXPECT_FALSE(ChangeState("NUL", DemoWorld(), Rename("x"), kPatience, &world, &error));
-  EXPECT_EQ(0u, error.find("cannot be locked: ")) << error;
+  for (const char* device : {"NUL", "COM1", "\\\\.\\pipe\\wnctl-state"}) {
+    SCOPED_TRACE(device);
+    EXPECT_FALSE(ChangeState(device, DemoWorld(), Rename("x"), kPatience, &world, &error));
+    EXPECT_EQ("is not a regular file", error);
+  }
 #endif
 }
 
@@ -339,6 +345,100 @@ TEST(StateFileTest, TwoNamesOfOneFilePartAtTheFirstSave) {
     EXPECT_EQ(name == first ? "first" : "second", world.local->comp_name);
     EXPECT_EQ("before the second name", world.local->devices.at(0).description);
   }
+}
+
+#ifdef _WIN32
+// The current folder for a while, as it was again afterwards.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::string& path) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::filesystem::u8path(path));
+  }
+  ~ScopedCurrentFolder() { std::filesystem::current_path(before_); }
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+#endif
+
+// A path is the file the system opens by it: "C:w.json" is in the current
+// folder of C:, and "w.json." and "w.json " are "w.json", whose lock they
+// share with it.
+TEST(StateFileTest, OneFileByEverySpellingTheSystemGivesIt) {
+#ifndef _WIN32
+  GTEST_SKIP() << "drive-relative paths, and names that lose trailing dots and spaces, are "
+                  "Windows's";
+#else
+  TempDir dir;
+  const std::string drive = dir.path().substr(0, 2);
+  ASSERT_EQ(':', drive[1]) << dir.path();
+  World world;
+  std::string error;
+  {
+    ScopedCurrentFolder here(dir.path());
+    EXPECT_TRUE(ChangeState(drive + "w7.json", DemoWorld(), Rename("drive-relative"), kPatience,
+                            &world, &error))
+        << error;
+  }
+  // Names with a colon, which would stop the test folder's removal under
+  // Wine, are left by nothing but this fault.
+  for (const std::string& name : DirectoryEntries(dir.path())) {
+    if (name.find(':') != std::string::npos) {
+      EXPECT_TRUE(DeleteFileA((dir.path() + "\\" + name).c_str())) << name;
+    }
+  }
+  for (const char* spelling : {"w9.json", "w9.json.", "w9.json ", "w9.json . ."}) {
+    SCOPED_TRACE(spelling);
+    ASSERT_TRUE(ChangeState(dir.path() + "\\" + spelling, DemoWorld(), Rename(spelling), kPatience,
+                            &world, &error))
+        << error;
+    ASSERT_EQ(StateLoad::kLoaded, LoadState(dir.File("w9.json"), &world, &error)) << error;
+    EXPECT_EQ(spelling, world.local->comp_name);
+  }
+  EXPECT_EQ((std::set<std::string>{"w7.json", "w7.json.lock", "w9.json", "w9.json.lock"}),
+            DirectoryEntries(dir.path()));
+  ASSERT_EQ(StateLoad::kLoaded, LoadState(dir.File("w7.json"), &world, &error)) << error;
+  EXPECT_EQ("drive-relative", world.local->comp_name);
+
+  LockHolder holder(dir.File("w9.json.lock"));
+  ASSERT_TRUE(holder.held());
+  EXPECT_FALSE(ChangeState(dir.path() + "\\w9.json.", DemoWorld(), Rename("lost"),
+                           milliseconds(100), &world, &error));
+  EXPECT_EQ("stayed locked by another process", error);
+#endif
+}
+
+// Missing folders are made below the root of the path, whatever its form;
+// a "\\?\" path's root is "\\?\C:\", above which there is nothing to make.
+TEST(StateFileTest, MissingFoldersAreMadeRightBelowTheRoot) {
+#ifndef _WIN32
+  GTEST_SKIP() << "a POSIX path has one root, \"/\", of which nothing is to be made";
+#else
+  TempDir dir;
+  // Beside the test's folder: right below the root of its drive.
+  const std::string root = dir.path().substr(0, 3);
+  const std::string base = root + "wnctl-test-" + std::to_string(GetCurrentProcessId());
+  if (!MakeDirectory(base + "-probe"))
+    GTEST_SKIP() << "no folder can be made in " << root;
+  RemoveDirectoryA((base + "-probe").c_str());
+  const std::string paths[] = {
+      "\\\\?\\" + base + "-n3\\w.json",
+      "\\\\?\\" + base + "-n5\\deeper\\w.json",
+      base + "-n4\\w.json",
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    World world;
+    std::string error;
+    EXPECT_TRUE(ChangeState(path, DemoWorld(), Rename("made"), kPatience, &world, &error)) << error;
+    EXPECT_EQ(StateLoad::kLoaded, LoadState(path, &world, &error)) << error;
+  }
+  std::error_code ignored;
+  for (const char* made : {"-n3", "-n4", "-n5"})
+    std::filesystem::remove_all(std::filesystem::u8path(base + made), ignored);
+#endif
 }
 
 // A folder that cannot be written, and a full disk, as a size limit on
@@ -660,20 +760,27 @@ TEST(StateFileTest, ASaveRemovesTheTemporaryFilesOfSavesCutShort) {
 // A path that can name only a folder names no state file: nothing is made
 // for it. A save keeps the permission bits alone of the file it replaces.
 TEST(StateFileTest, AFolderNameIsRefusedBeforeAnythingIsMadeAndSpecialBitsGo) {
-#ifdef _WIN32
-  GTEST_SKIP() << "symbolic links and file modes are POSIX's";
-#else
   TempDir dir;
+  std::vector<std::string> names = {"missing/", "missing/.", "missing/.."};
+  std::set<std::string> there;
+#ifdef _WIN32
+  // Its own separator, and a last name of dots and spaces, which it drops.
+  names.insert(names.end(), {"missing\\", "missing\\...", "missing\\. "});
+#else
   ASSERT_EQ(0, symlink("missing/", dir.File("link").c_str()));
+  names.push_back("link");
+  there.insert("link");
+#endif
   World world;
   std::string error;
-  for (const char* name : {"missing/", "missing/.", "missing/..", "link"}) {
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(ChangeState(dir.File(name), DemoWorld(), Rename("x"), kPatience, &world, &error));
     EXPECT_EQ("cannot be written: Is a directory", error);
-    EXPECT_EQ(std::set<std::string>{"link"}, DirectoryEntries(dir.path()));
+    EXPECT_EQ(there, DirectoryEntries(dir.path()));
   }
 
+#ifndef _WIN32
   const std::string path = dir.File("world.json");
   WriteWorld(path, DemoWorld());
   ASSERT_EQ(0, chmod(path.c_str(), 06755));
