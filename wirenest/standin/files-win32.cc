@@ -319,7 +319,17 @@ FileLock::~FileLock() {
 
 FileRead ReadRegularFile(const std::string& path, const char*, size_t limit, std::string* text,
                          std::string* error) {
-  return ReadOpenedFile(Handle(OpenForReading(Widen(path), 0)), limit, text, error);
+  std::wstring full;
+  if (!FullPath(Widen(path), &full)) {
+    *error = SystemError("cannot be read", GetLastError());
+    return FileRead::kFailed;
+  }
+  // A port or a pipe is not even opened: that would be felt at its other end.
+  if (NamesADevice(full)) {
+    *error = kNotARegularFile;
+    return FileRead::kFailed;
+  }
+  return ReadOpenedFile(Handle(OpenForReading(full, 0)), limit, text, error);
 }
 
 bool AppendToFile(const std::string& path, const char*, const std::string& text,

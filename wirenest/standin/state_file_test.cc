@@ -247,14 +247,14 @@ TEST(StateFileTest, RefusesWhatIsNotARegularFileOfSaneSizeWithoutWaiting) {
     EXPECT_EQ(c.error, error);
   }
 #ifdef _WIN32
-  // Devices, named as the system resolves these names ("\\.\NUL"): a
-  // change makes and locks nothing for them.
+  // Devices, named as the system resolves these names ("\\.\NUL"): they are
+  // not opened, and a change makes and locks nothing for them.
   World world;
   std::string error;
-  EXPECT_EQ(StateLoad::kBad, LoadState("NUL", &world, &error));
-  EXPECT_EQ("is not a regular file", error);
   for (const char* device : {"NUL", "COM1", "\\\\.\\pipe\\wnctl-state"}) {
     SCOPED_TRACE(device);
+    EXPECT_EQ(StateLoad::kBad, LoadState(device, &world, &error));
+    EXPECT_EQ("is not a regular file", error);
     EXPECT_FALSE(ChangeState(device, DemoWorld(), Rename("x"), kPatience, &world, &error));
     EXPECT_EQ("is not a regular file", error);
   }
