@@ -10,6 +10,10 @@
 
 #include <stdint.h>
 
+/* VARIANT is the system's on Windows and the platform layer's own elsewhere,
+ * where the system has none: this header therefore compiles only inside this
+ * tree, with its root on the include path. A real library brings its own
+ * header with these declarations. */
 #include "platform/variant.h"
 
 #ifdef __cplusplus
