@@ -49,6 +49,11 @@ SINKS = ["file", "pipe"]
 LOCK_WORLD_DEVICES = 10
 # A change to this demo device and back saves the demo world to the state file.
 DEMO_DEVICE = "41-usb-1-3"
+# Runs of each listing: above LARGE_LISTING the fewer.
+LISTING_RUNS = 7
+LARGE_LISTING = 10000
+LARGE_LISTING_RUNS = 5
+QUICK_RUNS = 3
 STARTUP_RUNS = 101
 STARTUP_QUICK_RUNS = 31
 # Rounds run first and left out: the first runs of a build fill the page cache.
@@ -77,8 +82,8 @@ class Bench:
 
     def runs_for(self, devices):
         if self.quick:
-            return 3
-        return 7 if devices <= 10000 else 5
+            return QUICK_RUNS
+        return LISTING_RUNS if devices <= LARGE_LISTING else LARGE_LISTING_RUNS
 
     def scenario(self, name, scenario):
         path = os.path.join(self.work, name + ".json")
@@ -205,7 +210,7 @@ def measure_action(bench):
     scenario = {"world": make_world.world(LOCK_WORLD_DEVICES, 0, 0)}
     path = bench.scenario("lock", scenario)
     device = "%s-%s" % (make_world.LOCAL_ID, make_world.first_device_id(scenario))
-    runs = 7 if not bench.quick else 3
+    runs = QUICK_RUNS if bench.quick else LISTING_RUNS
     lock = [bench.program, "lock-device", device]
     traced = bench.time(path, lock, runs, "pipe", trace=True)
     handover = [r[7] - r[6] for r in traced]
@@ -374,12 +379,13 @@ def linearity_table(results):
 def run_line(run):
     """What run the tables come from: its kind, its date and the machine's load."""
     return ("%s run (%s), started %s; load average %s at its start, %s at its end; "
-            "%d CPUs, \"%s\"." % (
+            "%d CPUs, \"%s\", %.1f GiB of memory." % (
                 "A quick" if run["quick"] else "A full",
-                "3 runs of each listing" if run["quick"]
-                else "7 runs of each listing, 5 above 10000 devices",
+                "%d runs of each listing" % QUICK_RUNS if run["quick"]
+                else "%d runs of each listing, %d above %d devices" % (
+                    LISTING_RUNS, LARGE_LISTING_RUNS, LARGE_LISTING),
                 run["started"], run["machine"]["load_average"], run["load_average_after"],
-                run["machine"]["nproc"], run["machine"]["cpu"]))
+                run["machine"]["nproc"], run["machine"]["cpu"], run["machine"]["memory_gib"]))
 
 
 def measured_tables(results, action, run):
@@ -521,7 +527,7 @@ def main():
     drawn.add_argument("--plot", help="the plot's file (default WORK/time-per-device.png)")
     drawn.add_argument("--write-doc", action="store_true",
                        help="replace the tables of doc/benchmark.md and its plot")
-    parser.add_argument("--quick", action="store_true", help="3 runs per size")
+    parser.add_argument("--quick", action="store_true", help="%d runs per size" % QUICK_RUNS)
     parser.add_argument("--largest", type=int, default=100000,
                         help="leave out listings of more devices than this")
     parser.add_argument("--startup-only", action="store_true",
