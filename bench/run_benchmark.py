@@ -7,14 +7,15 @@
                      [--work DIR] [--startup-runs N]
 
 Generates stand-in worlds of growing size (bench/make_world.py), runs
-wnctl64 and bench/listing_floor on them as whole processes through
-bench/process_timer, and writes to the work folder (default /tmp/bench-work):
+wnctl64 and its two floors, bench/listing_floor (the library calls alone) and
+bench/listing_work_floor (the least of a listing's work), on them as whole
+processes through bench/process_timer, and writes to the work folder (default /tmp/bench-work):
   results.json             every run
   results.md               the tables
   time-per-device.png      the plot, unless --plot names another file
 and, with --startup-only, startup.json alone. Nothing in the clone is
 written unless --write-doc is given: then the tables of doc/benchmark.md
-from "### show-remote" to the end of "### lock-device and version" are
+from "### The run" to the end of "### lock-device and version" are
 replaced, and the plot is drawn to doc/benchmark-time-per-device.png. Run by
 hand; it is not a test.
 
@@ -34,6 +35,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -47,6 +49,11 @@ SINKS = ["file", "pipe"]
 LOCK_WORLD_DEVICES = 10
 # A change to this demo device and back saves the demo world to the state file.
 DEMO_DEVICE = "41-usb-1-3"
+# Runs of each listing: above LARGE_LISTING the fewer.
+LISTING_RUNS = 7
+LARGE_LISTING = 10000
+LARGE_LISTING_RUNS = 5
+QUICK_RUNS = 3
 STARTUP_RUNS = 101
 STARTUP_QUICK_RUNS = 31
 # Rounds run first and left out: the first runs of a build fill the page cache.
@@ -64,6 +71,7 @@ class Bench:
         self.quick = quick
         self.program = os.path.join(self.bin, "wnctl64")
         self.floor = os.path.join(self.bin, "listing_floor")
+        self.work_floor = os.path.join(self.bin, "listing_work_floor")
         self.startup_floor = os.path.join(self.bin, "startup_floor")
         self.timer = timer or os.path.join(self.bin, "process_timer")
         self.wine_arch = None
@@ -74,8 +82,8 @@ class Bench:
 
     def runs_for(self, devices):
         if self.quick:
-            return 3
-        return 7 if devices <= 10000 else 5
+            return QUICK_RUNS
+        return LISTING_RUNS if devices <= LARGE_LISTING else LARGE_LISTING_RUNS
 
     def scenario(self, name, scenario):
         path = os.path.join(self.work, name + ".json")
@@ -143,16 +151,24 @@ def summary(rows):
             "runs": len(rows)}
 
 
+FLOORS = ["bare floor", "work floor"]
+
+
+def floor_command(bench, what, kind):
+    return [bench.floor if what == "bare floor" else bench.work_floor, kind]
+
+
 def check_same_calls(bench):
-    """The floor is a floor only if it asks the library exactly what the front end does."""
+    """A floor is a floor only if it asks the library exactly what the front end does."""
     remote = bench.scenario("check-remote", {"world": make_world.world(1, 3, 20)})
     local = bench.scenario("check-local", {"world": make_world.world(25, 0, 0)})
     for path, kind in ((remote, "remote"), (local, "local")):
         front = bench.call_log(path, [bench.program, "show-" + kind])
-        floor = bench.call_log(path, [bench.floor, kind])
-        if front != floor:
-            raise SystemExit("the floor's calls differ from show-%s's" % kind)
-        print("same %d library calls as show-%s" % (front.count("\n"), kind), flush=True)
+        for what in FLOORS:
+            if bench.call_log(path, floor_command(bench, what, kind)) != front:
+                raise SystemExit("the %s's calls differ from show-%s's" % (what, kind))
+        print("same %d library calls as show-%s in both floors" % (front.count("\n"), kind),
+              flush=True)
 
 
 def measure_listings(bench, largest):
@@ -166,8 +182,8 @@ def measure_listings(bench, largest):
                  else make_world.world(devices, 0, 0))
         path = bench.scenario("%s-%d" % (kind, devices), {"world": world})
         runs = bench.runs_for(devices)
-        commands = [("front end", [bench.program, "show-" + kind]),
-                    ("floor", [bench.floor, kind])]
+        commands = [("front end", [bench.program, "show-" + kind])]
+        commands += [(what, floor_command(bench, what, kind)) for what in FLOORS]
         if kind == "remote":
             commands.insert(1, ("front end --verbose",
                                 [bench.program, "show-remote", "--verbose"]))
@@ -194,7 +210,7 @@ def measure_action(bench):
     scenario = {"world": make_world.world(LOCK_WORLD_DEVICES, 0, 0)}
     path = bench.scenario("lock", scenario)
     device = "%s-%s" % (make_world.LOCAL_ID, make_world.first_device_id(scenario))
-    runs = 7 if not bench.quick else 3
+    runs = QUICK_RUNS if bench.quick else LISTING_RUNS
     lock = [bench.program, "lock-device", device]
     traced = bench.time(path, lock, runs, "pipe", trace=True)
     handover = [r[7] - r[6] for r in traced]
@@ -316,84 +332,104 @@ def find(results, kind, devices, sink, what):
 
 
 def listing_table(results, kind, what):
-    lines = ["| devices | computers | output | front end (ms) | floor (ms) | ratio | "
-             "front end us/device | floor us/device | CPU ratio | front end peak KB | "
-             "floor peak KB |",
-             "|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    """One row per size and output: the front end against each floor."""
+    lines = ["| devices | computers | output | front end (ms) | bare floor (ms) | "
+             "work floor (ms) | ratio to bare floor | ratio to work floor | "
+             "CPU ratio to bare floor | CPU ratio to work floor | front end us/device | "
+             "front end peak KB | bare floor peak KB | work floor peak KB |",
+             "|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
     sizes = sorted({r["devices"] for r in results if r["kind"] == kind})
     if not sizes:
         return "(not measured)"
     for devices in sizes:
         for sink in SINKS:
             front = find(results, kind, devices, sink, what)
-            floor = find(results, kind, devices, sink, "floor")
-            lines.append("| %d | %d | %s | %.1f | %.1f | %.2f | %.1f | %.1f | %.2f | %d | %d |" % (
-                devices, front["computers"], sink, front["wall_us"] / 1000,
-                floor["wall_us"] / 1000, front["wall_us"] / floor["wall_us"],
-                front["wall_us"] / devices, floor["wall_us"] / devices,
-                front["cpu_us"] / floor["cpu_us"], front["maxrss_kb"], floor["maxrss_kb"]))
+            bare, work = [find(results, kind, devices, sink, floor) for floor in FLOORS]
+            lines.append(
+                "| %d | %d | %s | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %.2f | %.1f | %d | "
+                "%d | %d |" % (
+                    devices, front["computers"], sink, front["wall_us"] / 1000,
+                    bare["wall_us"] / 1000, work["wall_us"] / 1000,
+                    front["wall_us"] / bare["wall_us"], front["wall_us"] / work["wall_us"],
+                    front["cpu_us"] / bare["cpu_us"], front["cpu_us"] / work["cpu_us"],
+                    front["wall_us"] / devices, front["maxrss_kb"], bare["maxrss_kb"],
+                    work["maxrss_kb"]))
     return "\n".join(lines)
 
 
 def linearity_table(results):
     """Between two sizes: what each further device costs."""
     lines = ["| listing | output | from → to devices | front end us/device | "
-             "floor us/device |", "|---|---|---|---:|---:|"]
+             "bare floor us/device | work floor us/device |", "|---|---|---|---:|---:|---:|"]
     for kind, what in (("remote", "front end"), ("remote", "front end --verbose"),
                        ("local", "front end")):
         sizes = sorted({r["devices"] for r in results if r["kind"] == kind})
         for sink in SINKS:
             for small, large in zip(sizes, sizes[1:]):
                 cost = []
-                for label in (what, "floor"):
+                for label in [what] + FLOORS:
                     a, b = find(results, kind, small, sink, label), find(results, kind, large,
                                                                          sink, label)
                     cost.append((b["wall_us"] - a["wall_us"]) / (large - small))
-                lines.append("| show-%s%s | %s | %d → %d | %.1f | %.1f |" % (
-                    kind, what[len("front end"):], sink, small, large, cost[0], cost[1]))
+                lines.append("| show-%s%s | %s | %d → %d | %.1f | %.1f | %.1f |" % (
+                    kind, what[len("front end"):], sink, small, large, *cost))
     return "\n".join(lines)
 
 
-def measured_tables(results, action):
+def run_line(run):
+    """What run the tables come from: its kind, its date and the machine's load."""
+    return ("%s run (%s), started %s; load average %s at its start, %s at its end; "
+            "%d CPUs, \"%s\", %.1f GiB of memory." % (
+                "A quick" if run["quick"] else "A full",
+                "%d runs of each listing" % QUICK_RUNS if run["quick"]
+                else "%d runs of each listing, %d above %d devices" % (
+                    LISTING_RUNS, LARGE_LISTING_RUNS, LARGE_LISTING),
+                run["started"], run["machine"]["load_average"], run["load_average_after"],
+                run["machine"]["nproc"], run["machine"]["cpu"], run["machine"]["memory_gib"]))
+
+
+def measured_tables(results, action, run):
     """The tables of the listings and of lock-device, as doc/benchmark.md holds them."""
-    return ["### show-remote (%d devices per computer)" % REMOTE_DEVICES_EACH, "",
-             listing_table(results, "remote", "front end"), "",
-             "### show-remote --verbose", "",
-             listing_table(results, "remote", "front end --verbose"), "",
-             "### show-local", "", listing_table(results, "local", "front end"), "",
-             "### What each further device costs", "", linearity_table(results), "",
-             "### lock-device and version", "",
-             "| measurement | median (ms) |", "|---|---:|",
-             "| `lock-device`, whole process | %.2f |" % (action["lock_wall_us"] / 1000),
-             "| `show-local`, same world (%d devices) | %.2f |" % (
-                 LOCK_WORLD_DEVICES, action["show_local_wall_us"] / 1000),
-             "| traced: request sent (from start) | %.2f |" % (action["request_us"] / 1000),
-             "| traced: stand-in hands the answer over (from start) | %.2f |" % (
-                 action["answer_us"] / 1000),
-             "| traced: \"Success\" printed (from start) | %.2f |" % (
-                 action["success_us"] / 1000),
-             "| traced: answer to \"Success\" (largest of %d runs: %.2f) | %.3f |" % (
-                 action["runs"], action["handover_max_us"] / 1000,
-                 action["handover_us"] / 1000),
-             "| traced: \"Success\" to process end | %.2f |" % (
-                 action["exit_after_success_us"] / 1000),
-             "| `version` | %.2f |" % (action["version_wall_us"] / 1000),
-             "| `/bin/true` | %.2f |" % (action["true_wall_us"] / 1000), ""]
+    return ["### The run", "", run_line(run), "",
+            "### show-remote (%d devices per computer)" % REMOTE_DEVICES_EACH, "",
+            listing_table(results, "remote", "front end"), "",
+            "### show-remote --verbose", "",
+            listing_table(results, "remote", "front end --verbose"), "",
+            "### show-local", "", listing_table(results, "local", "front end"), "",
+            "### What each further device costs", "", linearity_table(results), "",
+            "### lock-device and version", "",
+            "| measurement | median (ms) |", "|---|---:|",
+            "| `lock-device`, whole process | %.2f |" % (action["lock_wall_us"] / 1000),
+            "| `show-local`, same world (%d devices) | %.2f |" % (
+                LOCK_WORLD_DEVICES, action["show_local_wall_us"] / 1000),
+            "| traced: request sent (from start) | %.2f |" % (action["request_us"] / 1000),
+            "| traced: stand-in hands the answer over (from start) | %.2f |" % (
+                action["answer_us"] / 1000),
+            "| traced: \"Success\" printed (from start) | %.2f |" % (
+                action["success_us"] / 1000),
+            "| traced: answer to \"Success\" (largest of %d runs: %.2f) | %.3f |" % (
+                action["runs"], action["handover_max_us"] / 1000,
+                action["handover_us"] / 1000),
+            "| traced: \"Success\" to process end | %.2f |" % (
+                action["exit_after_success_us"] / 1000),
+            "| `version` | %.2f |" % (action["version_wall_us"] / 1000),
+            "| `/bin/true` | %.2f |" % (action["true_wall_us"] / 1000), ""]
 
 
-def write_tables(results, action, startup, path):
-    parts = measured_tables(results, action) + [
+def write_tables(results, action, startup, run, path):
+    parts = measured_tables(results, action, run) + [
         "### start-up (demo world in a state file, %d runs)" % startup[0]["runs"], "",
         startup_table(startup), ""]
     with open(path, "w") as out:
         out.write("\n".join(parts))
 
 
-def write_doc_tables(results, action, path):
+def write_doc_tables(results, action, run, path):
     """Replaces the measured tables in the document, leaving its text around them."""
     with open(path) as doc:
         lines = doc.read().split("\n")
-    first = [r for r in measured_tables(results, action) if r.startswith("### ")]
+    tables = measured_tables(results, action, run)
+    first = [r for r in tables if r.startswith("### ")]
     try:
         start = lines.index(first[0])
         last = lines.index(first[-1], start)
@@ -401,9 +437,18 @@ def write_doc_tables(results, action, path):
         raise SystemExit("%s: no \"%s\" ... \"%s\" to replace" % (path, first[0], first[-1]))
     end = next((i for i in range(last + 1, len(lines)) if lines[i].startswith("#")),
                len(lines))
-    lines[start:end] = measured_tables(results, action)
+    lines[start:end] = tables
     with open(path, "w") as doc:
         doc.write("\n".join(lines))
+
+
+def plot_series(axes, results, series, value):
+    for kind, what, sink, label, color, style, marker in series:
+        rows = sorted((r for r in results
+                       if r["kind"] == kind and r["what"] == what and r["sink"] == sink),
+                      key=lambda r: r["devices"])
+        axes.plot([r["devices"] for r in rows], [value(r) for r in rows], color=color,
+                  linestyle=style, marker=marker, label=label)
 
 
 def plot(results, path):
@@ -416,33 +461,58 @@ def plot(results, path):
     import matplotlib.pyplot as plt
     import matplotlib.ticker
 
-    figure, axes = plt.subplots(figsize=(9, 5.5), dpi=110)
+    figure, (times, ratios) = plt.subplots(1, 2, figsize=(15, 6), dpi=110)
     series = [("remote", "front end", "file", "show-remote, to a file", "tab:blue", "-", "o"),
               ("remote", "front end", "pipe", "show-remote, to a pipe", "tab:blue", "--", "o"),
               ("remote", "front end --verbose", "file", "show-remote --verbose, to a file",
                "tab:green", "-", "s"),
               ("remote", "front end --verbose", "pipe", "show-remote --verbose, to a pipe",
                "tab:green", "--", "s"),
-              ("remote", "floor", "file", "floor of show-remote", "black", ":", "o"),
+              ("remote", "work floor", "file", "work floor of show-remote, to a file",
+               "black", "-", "x"),
+              ("remote", "work floor", "pipe", "work floor of show-remote, to a pipe",
+               "black", "--", "x"),
+              ("remote", "bare floor", "file", "bare floor of show-remote", "black", ":", "o"),
               ("local", "front end", "file", "show-local, to a file", "tab:red", "-", "^"),
               ("local", "front end", "pipe", "show-local, to a pipe", "tab:red", "--", "^"),
-              ("local", "floor", "file", "floor of show-local", "dimgray", ":", "^")]
-    for kind, what, sink, label, color, style, marker in series:
-        rows = sorted((r for r in results
-                       if r["kind"] == kind and r["what"] == what and r["sink"] == sink),
-                      key=lambda r: r["devices"])
-        axes.plot([r["devices"] for r in rows], [r["wall_us"] / r["devices"] for r in rows],
-                  color=color, linestyle=style, marker=marker, label=label)
-    axes.set_xscale("log")
-    axes.set_yscale("log")
-    axes.set_yticks([20, 30, 50, 100, 200, 500, 1000])
-    axes.yaxis.set_major_formatter(matplotlib.ticker.ScalarFormatter())
-    axes.yaxis.set_minor_formatter(matplotlib.ticker.NullFormatter())
-    axes.set_xlabel("devices listed")
-    axes.set_ylabel("median wall time per listed device (us)")
-    axes.set_title("wnctl64 listings: whole-process time per device, against the floor")
-    axes.grid(True, which="both", alpha=0.3)
-    axes.legend()
+              ("local", "work floor", "file", "work floor of show-local, to a file",
+               "dimgray", "-", "x"),
+              ("local", "work floor", "pipe", "work floor of show-local, to a pipe",
+               "dimgray", "--", "x"),
+              ("local", "bare floor", "file", "bare floor of show-local", "dimgray", ":", "^")]
+    plot_series(times, results, series, lambda r: r["wall_us"] / r["devices"])
+    times.set_xscale("log")
+    times.set_yscale("log")
+    times.set_yticks([10, 20, 30, 50, 100, 200, 500, 1000])
+    times.yaxis.set_major_formatter(matplotlib.ticker.ScalarFormatter())
+    times.yaxis.set_minor_formatter(matplotlib.ticker.NullFormatter())
+    times.set_xlabel("devices listed")
+    times.set_ylabel("median wall time per listed device (us)")
+    times.set_title("whole-process time per device")
+    times.grid(True, which="both", alpha=0.3)
+    times.legend(fontsize="small")
+
+    ratio_series = []
+    for kind, color in (("remote", "tab:blue"), ("local", "tab:red")):
+        for floor, marker in (("work floor", "o"), ("bare floor", "x")):
+            for sink, style in (("file", "-"), ("pipe", "--")):
+                ratio_series.append((kind, floor, sink, "show-%s / %s, to a %s" % (
+                    kind, floor, sink), color, style, marker))
+    for kind, floor, sink, label, color, style, marker in ratio_series:
+        sizes = sorted({r["devices"] for r in results if r["kind"] == kind})
+        pairs = [(find(results, kind, d, sink, "front end"), find(results, kind, d, sink, floor))
+                 for d in sizes]
+        ratios.plot(sizes, [front["wall_us"] / base["wall_us"] for front, base in pairs],
+                    color=color, linestyle=style, marker=marker, label=label,
+                    alpha=1.0 if floor == "work floor" else 0.5)
+    ratios.axhline(1.10, color="black", linewidth=0.8, linestyle=":")
+    ratios.set_xscale("log")
+    ratios.set_xlabel("devices listed")
+    ratios.set_ylabel("median wall time, front end / floor")
+    ratios.set_title("the front end against each floor (dotted: 1.10)")
+    ratios.grid(True, which="both", alpha=0.3)
+    ratios.legend(fontsize="small")
+    figure.suptitle("wnctl64 listings against the bare floor and the work floor")
     figure.tight_layout()
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     figure.savefig(path)
@@ -457,7 +527,7 @@ def main():
     drawn.add_argument("--plot", help="the plot's file (default WORK/time-per-device.png)")
     drawn.add_argument("--write-doc", action="store_true",
                        help="replace the tables of doc/benchmark.md and its plot")
-    parser.add_argument("--quick", action="store_true", help="3 runs per size")
+    parser.add_argument("--quick", action="store_true", help="%d runs per size" % QUICK_RUNS)
     parser.add_argument("--largest", type=int, default=100000,
                         help="leave out listings of more devices than this")
     parser.add_argument("--startup-only", action="store_true",
@@ -484,6 +554,7 @@ def main():
     startup_runs = options.startup_runs or (STARTUP_QUICK_RUNS if options.quick
                                             else STARTUP_RUNS)
     before = machine()
+    started = time.strftime("%Y-%m-%d %H:%M %Z")
     print(json.dumps(before), flush=True)
     if options.startup_only:
         benches = [bench] + [Bench(build, options.work, options.quick, bench.timer)
@@ -509,15 +580,16 @@ def main():
     action = measure_action(bench)
     startup = measure_startup([bench], startup_runs)
     results = measure_listings(bench, options.largest)
+    run = {"machine": before, "load_average_after": machine()["load_average"],
+           "quick": options.quick, "started": started}
     with open(os.path.join(options.work, "results.json"), "w") as out:
-        json.dump({"machine": before, "load_average_after": machine()["load_average"],
-                   "listings": results, "action": action, "startup": startup}, out, indent=1)
+        json.dump(dict(run, listings=results, action=action, startup=startup), out, indent=1)
     tables = os.path.join(options.work, "results.md")
-    write_tables(results, action, startup, tables)
+    write_tables(results, action, startup, run, tables)
     with open(tables) as written:
         print(written.read())
     if options.write_doc:
-        write_doc_tables(results, action, doc)
+        write_doc_tables(results, action, run, doc)
         print("tables replaced in %s" % doc)
     if plot(results, options.plot):
         print("tables: %s, plot: %s" % (tables, options.plot))

@@ -60,5 +60,6 @@ case ${1:-} in
 esac
 check_options "$@"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target wnctl64 listing_floor startup_floor process_timer
+cmake --build "$build" -j"$(nproc)" --target wnctl64 listing_floor listing_work_floor startup_floor \
+  process_timer
 exec /usr/bin/python3 "$root/bench/run_benchmark.py" --build "$build" "$@"
