@@ -8,9 +8,9 @@
 
 #include "frontend/convert/json_reading.h"
 #include "frontend/convert/library_value.h"
-#include "frontend/library/library_interface.h"
 #include "platform/console_output.h"
 #include "platform/event.h"
+#include "wirenestdk.h"
 
 namespace {
 
