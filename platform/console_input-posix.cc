@@ -14,9 +14,9 @@ namespace {
 // read past that byte is given back by seeking: a word of a megabyte costs no
 // more than a short one. Elsewhere only the wait is spared for bytes known to
 // be there.
-class InputBytes {
+class SystemInputBytes : public InputBytes {
  public:
-  InputBytes() {
+  SystemInputBytes() {
     // An input opened only for writing would never become readable: it
     // ends at once, as a closed one does.
     int flags = fcntl(STDIN_FILENO, F_GETFL);
@@ -24,14 +24,14 @@ class InputBytes {
     struct stat info;
     seekable_ = fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode);
   }
-  ~InputBytes() {
+  ~SystemInputBytes() override {
     if (next_ < size_)
       lseek(STDIN_FILENO, -static_cast<off_t>(size_ - next_), SEEK_CUR);
   }
-  InputBytes(const InputBytes&) = delete;
-  InputBytes& operator=(const InputBytes&) = delete;
+  SystemInputBytes(const SystemInputBytes&) = delete;
+  SystemInputBytes& operator=(const SystemInputBytes&) = delete;
 
-  bool Next(char* c) {
+  bool Next(char* c) override {
     if (!readable_)
       return false;
     if (!seekable_)
@@ -87,9 +87,4 @@ class InputBytes {
 
 }  // namespace
 
-void ReadInputBytes(const std::function<bool(char)>& take) {
-  InputBytes input;
-  char c;
-  while (input.Next(&c) && take(c)) {
-  }
-}
+std::unique_ptr<InputBytes> OpenStandardInput() { return std::make_unique<SystemInputBytes>(); }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/console_handle-win32.h"
+
 namespace {
 
 // What the C run-time's text mode takes for the end of the input.
@@ -13,23 +15,23 @@ const char kEndOfInput = 0x1A;  // Ctrl+Z
 // megabyte costs no more than a short one. From a console the whole line
 // typed is taken, its line end included, as a terminal hands it over: what
 // follows the word is not left for the next reader.
-class InputBytes {
+class SystemInputBytes : public InputBytes {
  public:
-  InputBytes()
+  SystemInputBytes()
       : input_(GetStdHandle(STD_INPUT_HANDLE)),
         seekable_(GetFileType(input_) == FILE_TYPE_DISK),
         console_(IsConsole(input_)) {}
-  ~InputBytes() {
+  ~SystemInputBytes() override {
     if (next_ < size_) {
       LARGE_INTEGER back;
       back.QuadPart = -static_cast<LONGLONG>(size_ - next_);
       SetFilePointerEx(input_, back, nullptr, FILE_CURRENT);
     }
   }
-  InputBytes(const InputBytes&) = delete;
-  InputBytes& operator=(const InputBytes&) = delete;
+  SystemInputBytes(const SystemInputBytes&) = delete;
+  SystemInputBytes& operator=(const SystemInputBytes&) = delete;
 
-  bool Next(char* c) {
+  bool Next(char* c) override {
     if (ended_ || (next_ == size_ && !Fill()))
       return false;
     *c = block_[next_++];
@@ -85,11 +87,6 @@ class InputBytes {
     return true;
   }
 
-  static bool IsConsole(HANDLE input) {
-    DWORD mode;
-    return GetFileType(input) == FILE_TYPE_CHAR && GetConsoleMode(input, &mode);
-  }
-
   HANDLE input_;
   bool seekable_;
   bool console_;
@@ -104,9 +101,4 @@ class InputBytes {
 
 }  // namespace
 
-void ReadInputBytes(const std::function<bool(char)>& take) {
-  InputBytes input;
-  char c;
-  while (input.Next(&c) && take(c)) {
-  }
-}
+std::unique_ptr<InputBytes> OpenStandardInput() { return std::make_unique<SystemInputBytes>(); }

@@ -1,9 +1,20 @@
 #include "platform/console_input.h"
 
+#include <functional>
+
 namespace {
 
 // The white space of the "C" locale.
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Hands the bytes of standard input to `take`, in order, until it returns
+// false or the input ends.
+void ReadInputBytes(const std::function<bool(char)>& take) {
+  std::unique_ptr<InputBytes> input = OpenStandardInput();
+  char c;
+  while (input->Next(&c) && take(c)) {
+  }
+}
 
 }  // namespace
 

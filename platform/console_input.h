@@ -2,7 +2,7 @@
 #ifndef WNCTL_PLATFORM_CONSOLE_INPUT_H_
 #define WNCTL_PLATFORM_CONSOLE_INPUT_H_
 
-#include <functional>
+#include <memory>
 #include <string>
 
 // One word from standard input, as `std::cin >> word` takes it: white space
@@ -11,10 +11,16 @@
 // the rest is left to whoever reads standard input next.
 std::string ReadInputWord();
 
-// The system's part: hands the bytes of standard input to `take`, in order,
-// until it returns false or the input ends (on Windows also at a Ctrl+Z, as
-// in the C run-time's text mode). Nothing past the last byte handed over is
-// used up. A read broken off by a signal handler or a Ctrl+C goes on.
-void ReadInputBytes(const std::function<bool(char)>& take);
+// The system's part: standard input, byte by byte.
+class InputBytes {
+ public:
+  virtual ~InputBytes() = default;
+  // The next byte; false at the end of the input (on Windows also at a
+  // Ctrl+Z, as in the C run-time's text mode) or on an error. Nothing past
+  // the last byte taken is used up once this object is gone. A read broken
+  // off by a signal handler or a Ctrl+C goes on.
+  virtual bool Next(char* c) = 0;
+};
+std::unique_ptr<InputBytes> OpenStandardInput();
 
 #endif  // WNCTL_PLATFORM_CONSOLE_INPUT_H_

@@ -8,12 +8,9 @@
 #include <mutex>
 #include <streambuf>
 
-namespace {
+#include "platform/console_handle-win32.h"
 
-bool IsConsole(HANDLE handle) {
-  DWORD mode;
-  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
-}
+namespace {
 
 // Older consoles refuse a long write: the text goes in pieces.
 const size_t kConsolePiece = 8192;

@@ -2,18 +2,10 @@
 
 #include "platform/console_output.h"
 
-const OptionSpec kConnectionOptionTable[] = {
-    {"--compression", true},
-    {"--auto-reconnect", false},
-    {"--no-auto-reconnect", false},
-    {nullptr, false},
-};
+namespace {
 
-const OptionSpec kChangeConnectionOptionTable[] = {
-    {"--compression", true},
-    {nullptr, false},
-};
-
+// The last "--compression" value counts; of the two reconnect options the
+// one given last wins.
 ConnectionChoice ReadConnectionChoice(const OptionValueList& options) {
   ConnectionChoice choice;
   for (const auto& option : options) {
@@ -27,10 +19,25 @@ ConnectionChoice ReadConnectionChoice(const OptionValueList& options) {
   return choice;
 }
 
+// Empty, "bestspeed", "bestsize" or "no", exactly.
 bool IsValidCompression(const std::string& compression) {
   return compression.empty() || compression == "bestspeed" || compression == "bestsize" ||
          compression == "no";
 }
+
+}  // namespace
+
+const OptionSpec kConnectionOptionTable[] = {
+    {"--compression", true},
+    {"--auto-reconnect", false},
+    {"--no-auto-reconnect", false},
+    {nullptr, false},
+};
+
+const OptionSpec kChangeConnectionOptionTable[] = {
+    {"--compression", true},
+    {nullptr, false},
+};
 
 bool ReadConnectionArguments(const OptionSpec* table, const ArgumentList& arguments,
                              size_t expected, const char* count_error,

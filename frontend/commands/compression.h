@@ -21,10 +21,6 @@ struct ConnectionChoice {
   int32_t reconnect = kReconnectUnset;
 };
 
-// The last "--compression" value counts; of the two reconnect options the
-// one given last wins.
-ConnectionChoice ReadConnectionChoice(const OptionValueList& options);
-
 // A command line of the connection commands once checked.
 struct ConnectionArguments {
   std::vector<std::string> positional;
@@ -36,8 +32,5 @@ struct ConnectionArguments {
 // after the misuse's line; the help block is the caller's.
 bool ReadConnectionArguments(const OptionSpec* table, const ArgumentList& arguments,
                              size_t expected, const char* count_error, ConnectionArguments* result);
-
-// Empty, "bestspeed", "bestsize" or "no", exactly.
-bool IsValidCompression(const std::string& compression);
 
 #endif  // WNCTL_FRONTEND_COMMANDS_COMPRESSION_H_

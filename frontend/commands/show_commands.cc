@@ -38,12 +38,8 @@ const ShowOption* FindShowOption(const std::string& kind, const std::string& wor
   return nullptr;
 }
 
-}  // namespace
-
-int OnShowLocal(ArgumentList& arguments) { return OnShowComputers("local", arguments); }
-int OnShowRemote(ArgumentList& arguments) { return OnShowComputers("remote", arguments); }
-int OnShowInvite(ArgumentList& arguments) { return OnShowComputers("other", arguments); }
-
+// Scans the whole-word options of the listing of `kind` ("local", "remote"
+// or "other") and lists; returns the exit code.
 int OnShowComputers(const std::string& kind, ArgumentList& arguments) {
   ShowFlags flags;
   for (const std::string& argument : arguments) {
@@ -63,3 +59,9 @@ int OnShowComputers(const std::string& kind, ArgumentList& arguments) {
   return ShowComputers(kind, flags.devices, flags.verbose, flags.invites, flags.online,
                        flags.offline);
 }
+
+}  // namespace
+
+int OnShowLocal(ArgumentList& arguments) { return OnShowComputers("local", arguments); }
+int OnShowRemote(ArgumentList& arguments) { return OnShowComputers("remote", arguments); }
+int OnShowInvite(ArgumentList& arguments) { return OnShowComputers("other", arguments); }

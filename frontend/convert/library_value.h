@@ -3,12 +3,17 @@
 #ifndef WNCTL_FRONTEND_CONVERT_LIBRARY_VALUE_H_
 #define WNCTL_FRONTEND_CONVERT_LIBRARY_VALUE_H_
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
 #include <json/value.h>
 
 #include "platform/variant.h"
+
+// The int the library's functions take where nothing else is asked for.
+const int32_t kUnusedRequestInt = static_cast<int32_t>(0xFFFFFFFFu);
 
 // Owns one VARIANT: initialised on construction, cleared on destruction.
 class ScopedVariant {

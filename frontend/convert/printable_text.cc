@@ -1,13 +1,8 @@
 #include "frontend/convert/printable_text.h"
 
+#include "platform/hex.h"
+
 namespace {
-
-const char kHexDigits[] = "0123456789abcdef";
-
-void AppendHex(unsigned char byte, std::string* text) {
-  text->push_back(kHexDigits[byte >> 4]);
-  text->push_back(kHexDigits[byte & 0x0F]);
-}
 
 // Bytes that may start an escape: the controls, and the lead byte of
 // U+0080-U+009F.
@@ -43,11 +38,11 @@ void AppendPrintableText(const std::string& text, std::string* shown) {
       *shown += "\\r";
     } else if (byte < 0x20 || byte == 0x7F) {
       *shown += "\\x";
-      AppendHex(byte, shown);
+      AppendHex(&byte, 1, shown);
     } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
       // 0xC2 only ever leads a sequence, so this pair is always U+0080-U+009F.
       *shown += "\\u00";
-      AppendHex(next, shown);
+      AppendHex(&next, 1, shown);
       ++i;
     } else {
       shown->push_back(text[i]);

@@ -1,7 +1,9 @@
 #include "frontend/library/change_parameters_runner.h"
 
+#include "frontend/convert/library_value.h"
 #include "frontend/library/command_runner.h"
 #include "frontend/library/connect_runner.h"
+#include "frontend/library/connection_parameters_document.h"
 #include "platform/console_output.h"
 
 int RunChangeExistingConnectionParametersCommand(const std::string& id_device,
@@ -18,4 +20,15 @@ int RunChangeExistingConnectionParametersCommand(const std::string& id_device,
     return 1;
   return SendDeviceParameters(WN_ChangeExistingConnectionParametersAsync, id_comp, device_id,
                               change, kCommandWaitMs);
+}
+
+int ChangeDefaultConnectParameters(const std::string& compression, int32_t reconnect) {
+  ScopedVariant parameters;
+  JsonToVariant(MakeConnectionParametersDocument(compression, reconnect), parameters.out());
+  if (!WN_SetDefaultConnectParameters(parameters.get())) {
+    PrintLine("ERROR: can't set default connect parameters.");
+    return 1;
+  }
+  PrintLine("default connect parameters have been changed.");
+  return 0;
 }

@@ -10,7 +10,8 @@
 
 #include <json/value.h>
 
-#include "frontend/library/library_interface.h"
+#include "frontend/convert/library_value.h"
+#include "wirenestdk.h"
 
 const uint32_t kCommandWaitMs = 60000;
 const uint32_t kLoginWaitMs = 120000;

@@ -8,6 +8,20 @@
 #include "frontend/library/status_document.h"
 #include "platform/console_output.h"
 
+namespace {
+
+// True when both virtual drivers of this computer are in order. Silent.
+bool CheckDrivers() {
+  if (WN_IsOK())
+    return true;
+  Json::Value document;
+  return ReadStatusDocument(&document) == DocumentReading::Read &&
+         JsonMemberText(document, "usb_driver") == "OK" &&
+         JsonMemberText(document, "serial_driver") == "OK";
+}
+
+}  // namespace
+
 bool IsDeviceConnected(const std::string& id_comp, const std::string& device_id) {
   ScopedVariant comp(id_comp);
   ScopedVariant device(device_id);

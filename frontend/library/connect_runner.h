@@ -8,7 +8,8 @@
 
 #include <json/value.h>
 
-#include "frontend/library/library_interface.h"
+#include "frontend/convert/library_value.h"
+#include "wirenestdk.h"
 
 // `compression` empty, "bestspeed", "bestsize" or "no"; `reconnect` -1, 0
 // or 1. Refuses a device that is connected; returns the exit code.

@@ -8,9 +8,9 @@
 
 #include "frontend/convert/json_reading.h"
 #include "frontend/convert/library_value.h"
-#include "frontend/library/library_interface.h"
 #include "platform/console_output.h"
 #include "platform/event.h"
+#include "wirenestdk.h"
 
 namespace {
 
@@ -80,6 +80,16 @@ bool IsCommandResult(const Json::Value& event) {
   return JsonMemberText(event, "event") == "command_result";
 }
 
+// At exit: no event is stored after this, the last answer is released, and
+// a drain under way is given a moment to end.
+void CloseLibraryEvents() {
+  std::unique_lock<std::mutex> hold(g_commandResultLock);
+  g_channelClosed = true;
+  g_lastCommandResult = Json::Value();
+  g_drainsEnded.wait_for(hold, std::chrono::milliseconds(kExitDrainWaitMs),
+                         [] { return g_activeDrains == 0; });
+}
+
 }  // namespace
 
 bool EnableLibraryEvents() {
@@ -142,12 +152,4 @@ bool WaitForCommandResult(uint32_t timeout_ms) { return g_commandResultEvent.Wai
 Json::Value TakeCommandResult() {
   std::lock_guard<std::mutex> hold(g_commandResultLock);
   return g_lastCommandResult;
-}
-
-void CloseLibraryEvents() {
-  std::unique_lock<std::mutex> hold(g_commandResultLock);
-  g_channelClosed = true;
-  g_lastCommandResult = Json::Value();
-  g_drainsEnded.wait_for(hold, std::chrono::milliseconds(kExitDrainWaitMs),
-                         [] { return g_activeDrains == 0; });
 }

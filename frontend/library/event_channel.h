@@ -29,8 +29,4 @@ bool WaitForCommandResult(uint32_t timeout_ms);
 // A copy of the answer handed over (null when none).
 Json::Value TakeCommandResult();
 
-// At exit: no event is stored after this, the last answer is released, and
-// a drain under way is given a moment to end.
-void CloseLibraryEvents();
-
 #endif  // WNCTL_FRONTEND_LIBRARY_EVENT_CHANNEL_H_

@@ -6,9 +6,10 @@
 #include "frontend/convert/library_value.h"
 #include "frontend/library/command_runner.h"
 #include "frontend/library/library_document.h"
-#include "frontend/library/library_interface.h"
 #include "frontend/library/service_state.h"
+#include "platform/ascii_case.h"
 #include "platform/console_output.h"
+#include "wirenestdk.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ int Refuse(const char* line) {
   PrintLine(line);
   return 1;
 }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Once the invite has passed its checks: the channel, the request, the answer.
 int SendInviteRequest(WN_CommandId(WN_CALL* request)(VARIANT, int32_t),
@@ -31,16 +30,6 @@ int SendInviteRequest(WN_CommandId(WN_CALL* request)(VARIANT, int32_t),
 }
 
 }  // namespace
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i]))
-      return false;
-  }
-  return true;
-}
 
 int RunMakeInviteCommand(const std::string& id_device, const std::string& email) {
   std::string id_comp;

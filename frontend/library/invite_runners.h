@@ -10,8 +10,4 @@ int RunMakeInviteCommand(const std::string& id_device, const std::string& email)
 int RunAcceptInviteCommand(const std::string& id_invite);
 int RunDeleteInviteCommand(const std::string& id_invite);
 
-// Equal lengths and equal bytes once A-Z are lowered; no other byte is
-// folded, whatever the locale.
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
-
 #endif  // WNCTL_FRONTEND_LIBRARY_INVITE_RUNNERS_H_

@@ -4,12 +4,12 @@
 
 #include "frontend/convert/library_value.h"
 #include "frontend/library/command_runner.h"
-#include "frontend/library/library_interface.h"
 #include "frontend/library/service_state.h"
 #include "platform/console_echo.h"
 #include "platform/console_input.h"
 #include "platform/console_output.h"
 #include "platform/variant.h"
+#include "wirenestdk.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ class SecretVariant {
   ScopedVariant value_;
 };
 
-}  // namespace
-
+// One word from standard input, after the prompt, with the echo off on a
+// terminal; empty when nothing could be read.
 std::string ReadPassword() {
   ScopedConsoleEchoOff echo_off;
   std::string password;
@@ -60,6 +60,7 @@ std::string ReadPassword() {
   return password;
 }
 
+// The request and its answer: 0 when logged in, -1 after a failure line.
 int RunLoginComputerCommand(const std::string& email, const std::string& password) {
   ScopedVariant email_value(email);
   SecretVariant password_value(password);
@@ -70,6 +71,8 @@ int RunLoginComputerCommand(const std::string& email, const std::string& passwor
       kLoginWaitMs, kLoginRunnerMessages);
   return result == 0 ? 0 : -1;
 }
+
+}  // namespace
 
 int LoginComputer(const std::string& email) {
   ServiceState state = GetServiceState(kLoginGateBudgetMs);

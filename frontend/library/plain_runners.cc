@@ -4,8 +4,8 @@
 
 #include "frontend/convert/library_value.h"
 #include "frontend/library/command_runner.h"
-#include "frontend/library/library_interface.h"
 #include "frontend/library/service_state.h"
+#include "wirenestdk.h"
 
 namespace {
 

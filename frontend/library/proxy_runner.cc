@@ -3,10 +3,25 @@
 #include "frontend/convert/json_reading.h"
 #include "frontend/convert/library_value.h"
 #include "frontend/library/command_runner.h"
-#include "frontend/library/library_interface.h"
 #include "frontend/library/service_state.h"
 #include "frontend/library/status_document.h"
 #include "platform/console_output.h"
+#include "wirenestdk.h"
+
+namespace {
+
+// True when the library's link to the local service is connected; prints
+// an error line when the status cannot be read or parsed.
+bool IsServicePipeConnected() {
+  // Only lets the library settle; the state itself is read below.
+  GetServiceState(kPipeSettleBudgetMs);
+  Json::Value document;
+  if (!ReadStatusOrPrintError(&document))
+    return false;
+  return JsonMemberText(document, "pipe") == "connected";
+}
+
+}  // namespace
 
 Json::Value MakeProxySettingsDocument(const ProxySettings& settings) {
   Json::Value document(Json::objectValue);
@@ -20,15 +35,6 @@ Json::Value MakeProxySettingsDocument(const ProxySettings& settings) {
   auth["proxy_user"] = settings.user;
   auth["proxy_passwd"] = settings.passwd;
   return document;
-}
-
-bool IsServicePipeConnected() {
-  // Only lets the library settle; the state itself is read below.
-  GetServiceState(kPipeSettleBudgetMs);
-  Json::Value document;
-  if (!ReadStatusOrPrintError(&document))
-    return false;
-  return JsonMemberText(document, "pipe") == "connected";
 }
 
 int RunSetProxySettingsCommand(const Json::Value& settings) {

@@ -22,10 +22,6 @@ struct ProxySettings {
 // All seven inner members always present; the port as a JSON string.
 Json::Value MakeProxySettingsDocument(const ProxySettings& settings);
 
-// True when the library's link to the local service is connected; prints
-// an error line when the status cannot be read or parsed.
-bool IsServicePipeConnected();
-
 // Sends the document and reports the outcome; returns the exit code.
 int RunSetProxySettingsCommand(const Json::Value& settings);
 

@@ -14,7 +14,4 @@ DocumentReading ReadStatusDocument(Json::Value* document);
 // failure's line.
 bool ReadStatusOrPrintError(Json::Value* document);
 
-// True when both virtual drivers of this computer are in order. Silent.
-bool CheckDrivers();
-
 #endif  // WNCTL_FRONTEND_LIBRARY_STATUS_DOCUMENT_H_

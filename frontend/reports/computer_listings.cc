@@ -34,18 +34,48 @@ void PrintInvites(const Json::Value& invites) {
   PrintLine(lines);
 }
 
-}  // namespace
+int ShowComputerDevices(const std::string& computer_id, int expected_count, bool verbose,
+                        bool local_computer, bool invites) {
+  return ListComputerDevices(
+      computer_id, expected_count,
+      [&](const std::string& real_id, const std::string& alias, const Json::Value& device) {
+        DeviceState state;
+        const Json::Value& invite_list =
+            invites ? JsonMember(device, "invites") : Json::Value::nullSingleton();
+        if (!ReadDeviceState(device, local_computer, &state) || !InvitesReadable(invite_list))
+          return PrintWrongData();
+        PrintDeviceDetails(DeviceLineStart(computer_id, alias, state), state, real_id, verbose,
+                           local_computer);
+        if (!IsEmptyJson(invite_list))
+          PrintInvites(invite_list);
+        return 0;
+      });
+}
 
-int ShowComputers(const std::string& kind, bool devices, bool verbose, bool invites, bool online,
-                  bool offline) {
-  if (kind == "local")
-    return ShowLocalComputer(devices, verbose, invites);
-  if (kind == "remote")
-    return ShowRemoteComputers(devices, verbose, invites, online, offline);
-  if (kind == "other")
-    return ShowInviteComputers(devices, verbose, online, offline);
-  PrintLine("ERROR: wrong filter value.");
-  return 1;
+int ShowRemoteComputer(const std::string& computer_id, bool devices, bool verbose, bool invites) {
+  Json::Value info;
+  int count = 0;
+  if (!GetComputerInfo(computer_id, &info, &count))
+    return 1;
+  std::string name = JsonMemberText(info, "comp_name");
+  std::string line = PrintableText(computer_id) + "\tRemote computer '" + PrintableText(name) + "'";
+  if (JsonMemberText(info, "status") == "offline") {
+    line += " [OFFLINE]";
+    if (count != 0)
+      line += " (" + std::to_string(count) + " devices waiting for auto-reconnect)";
+  } else {
+    line += " (" + std::to_string(count) + " devices)";
+  }
+  PrintLine(line);
+  return FinishComputerBlock(devices, count, [&]() {
+    return ShowComputerDevices(computer_id, count, verbose, false, invites);
+  });
+}
+
+int ShowRemoteComputers(bool devices, bool verbose, bool invites, bool online, bool offline) {
+  return ListComputers(
+      "remote", "This account has no remote computers", online, offline,
+      [&](const std::string& id) { return ShowRemoteComputer(id, devices, verbose, invites); });
 }
 
 int ShowLocalComputer(bool devices, bool verbose, bool invites) {
@@ -77,46 +107,16 @@ int ShowLocalComputer(bool devices, bool verbose, bool invites) {
   return 0;
 }
 
-int ShowRemoteComputers(bool devices, bool verbose, bool invites, bool online, bool offline) {
-  return ListComputers(
-      "remote", "This account has no remote computers", online, offline,
-      [&](const std::string& id) { return ShowRemoteComputer(id, devices, verbose, invites); });
-}
+}  // namespace
 
-int ShowRemoteComputer(const std::string& computer_id, bool devices, bool verbose, bool invites) {
-  Json::Value info;
-  int count = 0;
-  if (!GetComputerInfo(computer_id, &info, &count))
-    return 1;
-  std::string name = JsonMemberText(info, "comp_name");
-  std::string line = PrintableText(computer_id) + "\tRemote computer '" + PrintableText(name) + "'";
-  if (JsonMemberText(info, "status") == "offline") {
-    line += " [OFFLINE]";
-    if (count != 0)
-      line += " (" + std::to_string(count) + " devices waiting for auto-reconnect)";
-  } else {
-    line += " (" + std::to_string(count) + " devices)";
-  }
-  PrintLine(line);
-  return FinishComputerBlock(devices, count, [&]() {
-    return ShowComputerDevices(computer_id, count, verbose, false, invites);
-  });
-}
-
-int ShowComputerDevices(const std::string& computer_id, int expected_count, bool verbose,
-                        bool local_computer, bool invites) {
-  return ListComputerDevices(
-      computer_id, expected_count,
-      [&](const std::string& real_id, const std::string& alias, const Json::Value& device) {
-        DeviceState state;
-        const Json::Value& invite_list =
-            invites ? JsonMember(device, "invites") : Json::Value::nullSingleton();
-        if (!ReadDeviceState(device, local_computer, &state) || !InvitesReadable(invite_list))
-          return PrintWrongData();
-        PrintDeviceDetails(DeviceLineStart(computer_id, alias, state), state, real_id, verbose,
-                           local_computer);
-        if (!IsEmptyJson(invite_list))
-          PrintInvites(invite_list);
-        return 0;
-      });
+int ShowComputers(const std::string& kind, bool devices, bool verbose, bool invites, bool online,
+                  bool offline) {
+  if (kind == "local")
+    return ShowLocalComputer(devices, verbose, invites);
+  if (kind == "remote")
+    return ShowRemoteComputers(devices, verbose, invites, online, offline);
+  if (kind == "other")
+    return ShowInviteComputers(devices, verbose, online, offline);
+  PrintLine("ERROR: wrong filter value.");
+  return 1;
 }

@@ -9,6 +9,19 @@
 #include "platform/console_output.h"
 #include "wirenestdk.h"
 
+namespace {
+
+// The compression as the listings show it.
+std::string ShownCompression(const std::string& compress) {
+  if (compress == "zlib")
+    return "bestsize";
+  if (compress == "lz4")
+    return "bestspeed";
+  return compress;
+}
+
+}  // namespace
+
 int PrintWrongData() {
   PrintLine("ERROR: wrong data returned.");
   return 1;
@@ -52,14 +65,6 @@ int ListComputerDevices(const std::string& computer_id, int expected_count,
       return result;
   }
   return 0;
-}
-
-std::string ShownCompression(const std::string& compress) {
-  if (compress == "zlib")
-    return "bestsize";
-  if (compress == "lz4")
-    return "bestspeed";
-  return compress;
 }
 
 bool ReadConnectionDetails(const Json::Value& connect_info, ConnectionDetails* details) {

@@ -27,9 +27,6 @@ struct DeviceState {
   ConnectionDetails connection;
 };
 
-// The compression as the listings show it.
-std::string ShownCompression(const std::string& compress);
-
 // False when "connect_info" holds something other than an object.
 bool ReadConnectionDetails(const Json::Value& connect_info, ConnectionDetails* details);
 

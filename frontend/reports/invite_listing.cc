@@ -16,12 +16,27 @@ const Json::Value* FirstInvite(const Json::Value& invites) {
   return &*invites.begin();
 }
 
-}  // namespace
-
-int ShowInviteComputers(bool devices, bool verbose, bool online, bool offline) {
-  return ListComputers(
-      "other", "There is no invites from other accounts", online, offline,
-      [&](const std::string& id) { return ShowInviteComputer(id, devices, verbose); });
+int ShowInvitedDevices(const std::string& computer_id, int expected_count, bool verbose) {
+  return ListComputerDevices(
+      computer_id, expected_count,
+      [&](const std::string& real_id, const std::string& alias, const Json::Value& device) {
+        const Json::Value& invites = JsonMember(device, "invites");
+        if (IsEmptyJson(invites)) {
+          PrintLine("ERROR: no detailed info about invite from other account");
+          return 1;
+        }
+        const Json::Value* invite = FirstInvite(invites);
+        DeviceState state;
+        if (!invite || !IsObjectOrNull(*invite) || !ReadDeviceState(device, false, &state))
+          return PrintWrongData();
+        std::string status = JsonMemberText(*invite, "status");
+        std::string line =
+            DeviceLineStart(computer_id, alias, state) +
+            " (invite ID:" + PrintableText(JsonMemberText(*invite, "id_invite")) + " - " +
+            (status == "created" ? "waiting for accept" : PrintableText(status)) + ")";
+        PrintDeviceDetails(line, state, real_id, verbose, false);
+        return 0;
+      });
 }
 
 int ShowInviteComputer(const std::string& computer_id, bool devices, bool verbose) {
@@ -45,25 +60,10 @@ int ShowInviteComputer(const std::string& computer_id, bool devices, bool verbos
                              [&]() { return ShowInvitedDevices(computer_id, count, verbose); });
 }
 
-int ShowInvitedDevices(const std::string& computer_id, int expected_count, bool verbose) {
-  return ListComputerDevices(
-      computer_id, expected_count,
-      [&](const std::string& real_id, const std::string& alias, const Json::Value& device) {
-        const Json::Value& invites = JsonMember(device, "invites");
-        if (IsEmptyJson(invites)) {
-          PrintLine("ERROR: no detailed info about invite from other account");
-          return 1;
-        }
-        const Json::Value* invite = FirstInvite(invites);
-        DeviceState state;
-        if (!invite || !IsObjectOrNull(*invite) || !ReadDeviceState(device, false, &state))
-          return PrintWrongData();
-        std::string status = JsonMemberText(*invite, "status");
-        std::string line =
-            DeviceLineStart(computer_id, alias, state) +
-            " (invite ID:" + PrintableText(JsonMemberText(*invite, "id_invite")) + " - " +
-            (status == "created" ? "waiting for accept" : PrintableText(status)) + ")";
-        PrintDeviceDetails(line, state, real_id, verbose, false);
-        return 0;
-      });
+}  // namespace
+
+int ShowInviteComputers(bool devices, bool verbose, bool online, bool offline) {
+  return ListComputers(
+      "other", "There is no invites from other accounts", online, offline,
+      [&](const std::string& id) { return ShowInviteComputer(id, devices, verbose); });
 }

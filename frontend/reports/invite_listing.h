@@ -5,9 +5,7 @@
 
 #include <string>
 
-// Each returns the exit code.
+// Returns the exit code.
 int ShowInviteComputers(bool devices, bool verbose, bool online, bool offline);
-int ShowInviteComputer(const std::string& computer_id, bool devices, bool verbose);
-int ShowInvitedDevices(const std::string& computer_id, int expected_count, bool verbose);
 
 #endif  // WNCTL_FRONTEND_REPORTS_INVITE_LISTING_H_

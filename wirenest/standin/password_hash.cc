@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/hex.h"
 #include "wirenest/standin/system_random.h"
 
 namespace standin {
@@ -28,17 +29,6 @@ const size_t kSaltBytes = 16;
 const size_t kDigestBytes = 32;
 
 std::atomic<bool> g_fail_derivations{false};
-
-std::string Hex(const unsigned char* bytes, size_t size) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(2 * size);
-  for (size_t i = 0; i < size; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
-  }
-  return text;
-}
 
 // OpenSSL's context for one derivation, freed with all it holds once done:
 // kept, it would hold on to memory that the answer may need. Not the
@@ -87,7 +77,7 @@ std::optional<std::string> Pbkdf2(const std::string& salt, const std::string& pa
   unsigned char digest[kDigestBytes];
   if (!derivation || EVP_KDF_derive(derivation.get(), digest, sizeof digest, parameters) != 1)
     return std::nullopt;
-  return Hex(digest, sizeof digest);
+  return HexText(digest, sizeof digest);
 }
 
 // The self-made digest of old: 4096 passes over the salt and the password.
@@ -132,7 +122,7 @@ std::string FreshSalt() {
     for (unsigned char& byte : salt)
       byte = static_cast<unsigned char>(generator());
   }
-  return Hex(salt, sizeof salt);
+  return HexText(salt, sizeof salt);
 }
 
 std::optional<std::string> Digest(const PasswordHash& hash, const std::string& password) {

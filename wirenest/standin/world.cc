@@ -1,8 +1,8 @@
 #include "wirenest/standin/world.h"
 
-#include <ctype.h>
-
 #include <algorithm>
+
+#include "platform/ascii_case.h"
 
 namespace standin {
 
@@ -17,12 +17,7 @@ std::string ServerStatus(const World& world) {
 bool IsOffline(const Computer& computer) { return computer.status == "offline"; }
 
 bool EmailsEqual(const std::string& a, const std::string& b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 namespace {

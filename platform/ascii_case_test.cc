@@ -1,4 +1,4 @@
-#include "frontend/library/invite_runners.h"
+#include "platform/ascii_case.h"
 
 #include <gtest/gtest.h>
 
