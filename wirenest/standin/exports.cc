@@ -1,6 +1,8 @@
 // The library's functions with C linkage: each turns its VARIANTs into
-// texts, asks the stand-in, and lets no exception out. A request's effect
-// runs after the call has returned: it owns copies of its inputs.
+// texts, asks the stand-in, and lets no exception out. The call log names
+// each by its `__func__`, captured before its lambda (inside, `__func__`
+// names the lambda's operator). A request's effect runs after the call has
+// returned: it owns copies of its inputs.
 #pragma GCC visibility push(default)
 #include "wirenestdk.h"
 #pragma GCC visibility pop
@@ -53,26 +55,28 @@ int32_t Simple(const char* function, VARIANT* out,
 extern "C" {
 
 int32_t WN_CALL WN_SetEventCallback(WN_EventCallback callback) {
-  return Guarded<int32_t>(0, [&] { return standin::SetEventCallback(callback); });
+  return Guarded<int32_t>(
+      0, [&, function = __func__] { return standin::SetEventCallback(function, callback); });
 }
 
 int32_t WN_CALL WN_EnableEventsQueue(int32_t enable) {
-  return Guarded<int32_t>(0, [&] { return standin::EnableEventsQueue(enable); });
+  return Guarded<int32_t>(
+      0, [&, function = __func__] { return standin::EnableEventsQueue(function, enable); });
 }
 
 int32_t WN_CALL WN_GetEvents(int32_t reserved, VARIANT* batch) {
-  return Guarded<int32_t>(0, [&] {
+  return Guarded<int32_t>(0, [&, function = __func__] {
     std::string text;
-    if (!standin::NextEventBatch(reserved, batch ? &text : nullptr))
+    if (!standin::NextEventBatch(function, reserved, batch ? &text : nullptr))
       return 0;
     return Reply(Answer{1, text}, batch, 0);
   });
 }
 
 int32_t WN_CALL WN_IsOK(void) {
-  return Guarded<int32_t>(0, [&] {
+  return Guarded<int32_t>(0, [&, function = __func__] {
     return standin::Query(
-               Call("WN_IsOK"), kNoAnswer,
+               Call(function), kNoAnswer,
                [](ScriptedAnswers* answers) -> std::optional<Answer> {
                  std::optional<int32_t> result = answers->NextIsOk();
                  if (!result)
@@ -88,27 +92,26 @@ int32_t WN_CALL WN_IsOK(void) {
 
 int32_t WN_CALL WN_GetStatus(VARIANT* status) {
   return Simple(
-      "WN_GetStatus", status, [](ScriptedAnswers* answers) { return answers->NextStatus(); },
+      __func__, status, [](ScriptedAnswers* answers) { return answers->NextStatus(); },
       standin::Status);
 }
 
 int32_t WN_CALL WN_GetEmail(VARIANT* email) {
   return Simple(
-      "WN_GetEmail", email, [](ScriptedAnswers* answers) { return answers->email(); },
-      standin::Email);
+      __func__, email, [](ScriptedAnswers* answers) { return answers->email(); }, standin::Email);
 }
 
 int32_t WN_CALL WN_GetLibVersion(VARIANT* version) {
   return Simple(
-      "WN_GetLibVersion", version, [](ScriptedAnswers* answers) { return answers->version(); },
+      __func__, version, [](ScriptedAnswers* answers) { return answers->version(); },
       standin::LibVersion);
 }
 
 int32_t WN_CALL WN_GetComputerInfo(VARIANT id_comp, VARIANT* info) {
-  return Guarded<int32_t>(0, [&] {
+  return Guarded<int32_t>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp);
     Answer answer = standin::Query(
-        Call("WN_GetComputerInfo", {comp}), kNoAnswer,
+        Call(function, {comp}), kNoAnswer,
         [&](ScriptedAnswers* answers) { return answers->ComputerInfo(comp); },
         [&](const World& world) { return standin::ComputerInfo(world, comp); });
     return Reply(answer, info, 0);
@@ -116,10 +119,10 @@ int32_t WN_CALL WN_GetComputerInfo(VARIANT id_comp, VARIANT* info) {
 }
 
 int32_t WN_CALL WN_GetComputersList(VARIANT filter, VARIANT* list) {
-  return Guarded<int32_t>(-1, [&] {
+  return Guarded<int32_t>(-1, [&, function = __func__] {
     const std::string kind = VariantText(filter);
     Answer answer = standin::Query(
-        Call("WN_GetComputersList", {kind}), kNoCount,
+        Call(function, {kind}), kNoCount,
         [&](ScriptedAnswers* answers) { return answers->ComputersList(kind); },
         [&](const World& world) { return standin::ComputersList(world, kind); });
     return Reply(answer, list, -1);
@@ -127,10 +130,10 @@ int32_t WN_CALL WN_GetComputersList(VARIANT filter, VARIANT* list) {
 }
 
 int32_t WN_CALL WN_GetDevicesList(VARIANT id_comp, VARIANT* list) {
-  return Guarded<int32_t>(-1, [&] {
+  return Guarded<int32_t>(-1, [&, function = __func__] {
     const std::string comp = VariantText(id_comp);
     Answer answer = standin::Query(
-        Call("WN_GetDevicesList", {comp}), kNoCount,
+        Call(function, {comp}), kNoCount,
         [&](ScriptedAnswers* answers) { return answers->DevicesList(comp); },
         [&](const World& world) { return standin::DevicesList(world, comp); });
     return Reply(answer, list, -1);
@@ -138,10 +141,10 @@ int32_t WN_CALL WN_GetDevicesList(VARIANT id_comp, VARIANT* list) {
 }
 
 int32_t WN_CALL WN_GetDeviceInfo(VARIANT id_comp, VARIANT id_device, VARIANT* info) {
-  return Guarded<int32_t>(0, [&] {
+  return Guarded<int32_t>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device);
     Answer answer = standin::Query(
-        Call("WN_GetDeviceInfo", {comp, device}), kNoAnswer,
+        Call(function, {comp, device}), kNoAnswer,
         [&](ScriptedAnswers* answers) { return answers->DeviceInfo(comp, device); },
         [&](const World& world) { return standin::DeviceInfo(world, comp, device); });
     return Reply(answer, info, 0);
@@ -149,10 +152,10 @@ int32_t WN_CALL WN_GetDeviceInfo(VARIANT id_comp, VARIANT id_device, VARIANT* in
 }
 
 int32_t WN_CALL WN_GetInviteInfo(VARIANT id_invite, VARIANT* info) {
-  return Guarded<int32_t>(0, [&] {
+  return Guarded<int32_t>(0, [&, function = __func__] {
     const std::string invite = VariantText(id_invite);
     Answer answer = standin::Query(
-        Call("WN_GetInviteInfo", {invite}), kNoAnswer,
+        Call(function, {invite}), kNoAnswer,
         [&](ScriptedAnswers* answers) { return answers->InviteInfo(invite); },
         [&](const World& world) { return standin::InviteInfo(world, invite); });
     return Reply(answer, info, 0);
@@ -161,31 +164,31 @@ int32_t WN_CALL WN_GetInviteInfo(VARIANT id_invite, VARIANT* info) {
 
 int32_t WN_CALL WN_GetDefaultConnectParameters(VARIANT* params) {
   return Simple(
-      "WN_GetDefaultConnectParameters", params,
-      [](ScriptedAnswers* answers) { return answers->default_params(); },
+      __func__, params, [](ScriptedAnswers* answers) { return answers->default_params(); },
       standin::DefaultConnectParameters);
 }
 
 int32_t WN_CALL WN_SetDefaultConnectParameters(VARIANT params) {
-  return Guarded<int32_t>(
-      0, [&] { return standin::SetDefaultConnectParameters(VariantText(params)); });
+  return Guarded<int32_t>(0, [&, function = __func__] {
+    return standin::SetDefaultConnectParameters(function, VariantText(params));
+  });
 }
 
 int32_t WN_CALL WN_GetProxySettings(VARIANT* settings, int32_t reserved) {
-  return Guarded<int32_t>(0, [&] {
+  return Guarded<int32_t>(0, [&, function = __func__] {
     Answer answer = standin::Query(
-        Call("WN_GetProxySettings", {reserved}), kNoAnswer,
+        Call(function, {reserved}), kNoAnswer,
         [](ScriptedAnswers* answers) { return answers->proxy(); }, standin::ProxySettings);
     return Reply(answer, settings, 0);
   });
 }
 
 WN_CommandId WN_CALL WN_LoginComputerAsync(VARIANT email, VARIANT password, int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string address = VariantText(email), secret = VariantText(password);
     auto check = std::make_shared<standin::PasswordCheck>(secret);
     return standin::StartRequest(
-        Call("WN_LoginComputerAsync", {address, standin::PasswordPlaceholder(secret), reserved}),
+        Call(function, {address, standin::PasswordPlaceholder(secret), reserved}),
         [address, check](World* world) {
           return standin::LoginComputer(world, address, check.get());
         },
@@ -197,134 +200,132 @@ WN_CommandId WN_CALL WN_LoginComputerAsync(VARIANT email, VARIANT password, int3
 }
 
 WN_CommandId WN_CALL WN_LogoutComputerAsync(VARIANT id_comp, int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp);
-    return standin::StartRequest(
-        Call("WN_LogoutComputerAsync", {comp, reserved}),
-        [=](World* world) { return standin::LogoutComputer(world, comp); });
+    return standin::StartRequest(Call(function, {comp, reserved}), [=](World* world) {
+      return standin::LogoutComputer(world, comp);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_SetComputerNameAsync(VARIANT id_comp, VARIANT name, int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), text = VariantText(name);
-    return standin::StartRequest(
-        Call("WN_SetComputerNameAsync", {comp, text, reserved}),
-        [=](World* world) { return standin::NameComputer(world, comp, text); });
+    return standin::StartRequest(Call(function, {comp, text, reserved}), [=](World* world) {
+      return standin::NameComputer(world, comp, text);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_SetDeviceDescriptionAsync(VARIANT id_comp, VARIANT id_device,
                                                   VARIANT description, int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device),
                       text = VariantText(description);
-    return standin::StartRequest(
-        Call("WN_SetDeviceDescriptionAsync", {comp, device, text, reserved}),
-        [=](World* world) { return standin::SetDeviceDescription(world, comp, device, text); });
+    return standin::StartRequest(Call(function, {comp, device, text, reserved}), [=](World* world) {
+      return standin::SetDeviceDescription(world, comp, device, text);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_LockDeviceAsync(VARIANT id_comp, VARIANT id_device, int32_t lock,
                                         int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device);
-    return standin::StartRequest(
-        Call("WN_LockDeviceAsync", {comp, device, lock, reserved}),
-        [=](World* world) { return standin::LockDevice(world, comp, device, lock); });
+    return standin::StartRequest(Call(function, {comp, device, lock, reserved}), [=](World* world) {
+      return standin::LockDevice(world, comp, device, lock);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_ConnectDeviceAsync(VARIANT id_comp, VARIANT id_device, VARIANT params,
                                            int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device),
                       text = VariantText(params);
-    return standin::StartRequest(
-        Call("WN_ConnectDeviceAsync", {comp, device, text, reserved}),
-        [=](World* world) { return standin::ConnectDevice(world, comp, device, text); });
+    return standin::StartRequest(Call(function, {comp, device, text, reserved}), [=](World* world) {
+      return standin::ConnectDevice(world, comp, device, text);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_DisconnectDeviceAsync(VARIANT id_comp, VARIANT id_device,
                                               int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device);
-    return standin::StartRequest(
-        Call("WN_DisconnectDeviceAsync", {comp, device, reserved}),
-        [=](World* world) { return standin::DisconnectDevice(world, comp, device); });
+    return standin::StartRequest(Call(function, {comp, device, reserved}), [=](World* world) {
+      return standin::DisconnectDevice(world, comp, device);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_ChangeExistingConnectionParametersAsync(VARIANT id_comp, VARIANT id_device,
                                                                 VARIANT params, int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device),
                       text = VariantText(params);
-    return standin::StartRequest(
-        Call("WN_ChangeExistingConnectionParametersAsync", {comp, device, text, reserved}),
-        [=](World* world) {
-          return standin::ChangeConnectionParameters(world, comp, device, text);
-        });
+    return standin::StartRequest(Call(function, {comp, device, text, reserved}), [=](World* world) {
+      return standin::ChangeConnectionParameters(world, comp, device, text);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_ForgetConnectionAsync(VARIANT id_comp, VARIANT id_device,
                                               int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device);
-    return standin::StartRequest(
-        Call("WN_ForgetConnectionAsync", {comp, device, reserved}),
-        [=](World* world) { return standin::ForgetConnection(world, comp, device); });
+    return standin::StartRequest(Call(function, {comp, device, reserved}), [=](World* world) {
+      return standin::ForgetConnection(world, comp, device);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_SetComportNameAsync(VARIANT id_comp, VARIANT id_device, VARIANT name,
                                             int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device),
                       text = VariantText(name);
-    return standin::StartRequest(
-        Call("WN_SetComportNameAsync", {comp, device, text, reserved}),
-        [=](World* world) { return standin::SetComportName(world, comp, device, text); });
+    return standin::StartRequest(Call(function, {comp, device, text, reserved}), [=](World* world) {
+      return standin::SetComportName(world, comp, device, text);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_SetProxySettingsAsync(VARIANT settings, int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string text = VariantText(settings);
-    return standin::StartRequest(
-        Call("WN_SetProxySettingsAsync", {text, reserved}),
-        [=](World* world) { return standin::SetProxySettings(world, text); });
+    return standin::StartRequest(Call(function, {text, reserved}), [=](World* world) {
+      return standin::SetProxySettings(world, text);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_MakeInviteAsync(VARIANT id_comp, VARIANT id_device, VARIANT email,
                                         int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string comp = VariantText(id_comp), device = VariantText(id_device),
                       address = VariantText(email);
     return standin::StartRequest(
-        Call("WN_MakeInviteAsync", {comp, device, address, reserved}),
+        Call(function, {comp, device, address, reserved}),
         [=](World* world) { return standin::MakeInvite(world, comp, device, address); });
   });
 }
 
 WN_CommandId WN_CALL WN_AcceptInviteAsync(VARIANT id_invite, int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string invite = VariantText(id_invite);
-    return standin::StartRequest(
-        Call("WN_AcceptInviteAsync", {invite, reserved}),
-        [=](World* world) { return standin::AcceptInvite(world, invite); });
+    return standin::StartRequest(Call(function, {invite, reserved}), [=](World* world) {
+      return standin::AcceptInvite(world, invite);
+    });
   });
 }
 
 WN_CommandId WN_CALL WN_DeleteInviteAsync(VARIANT id_invite, int32_t reserved) {
-  return Guarded<WN_CommandId>(0, [&] {
+  return Guarded<WN_CommandId>(0, [&, function = __func__] {
     const std::string invite = VariantText(id_invite);
-    return standin::StartRequest(
-        Call("WN_DeleteInviteAsync", {invite, reserved}),
-        [=](World* world) { return standin::DeleteInvite(world, invite); });
+    return standin::StartRequest(Call(function, {invite, reserved}), [=](World* world) {
+      return standin::DeleteInvite(world, invite);
+    });
   });
 }
 

@@ -9,6 +9,14 @@ bool Fail(const std::string& path, const char* what, std::string* error) {
   return false;
 }
 
+bool ReadString(const Json::Value& value, const std::string& path, std::string* out,
+                std::string* error) {
+  if (!value.isString())
+    return Fail(path, "a string", error);
+  *out = value.asString();
+  return true;
+}
+
 }  // namespace
 
 std::string MemberPath(const std::string& path, const std::string& key) {
@@ -25,14 +33,6 @@ bool RequireObject(const Json::Value& value, const std::string& path, std::strin
 
 bool RequireArray(const Json::Value& value, const std::string& path, std::string* error) {
   return value.isArray() || Fail(path, "a list", error);
-}
-
-bool ReadString(const Json::Value& value, const std::string& path, std::string* out,
-                std::string* error) {
-  if (!value.isString())
-    return Fail(path, "a string", error);
-  *out = value.asString();
-  return true;
 }
 
 bool ReadText(const Json::Value& object, const std::string& path, const char* key, std::string* out,

@@ -19,8 +19,6 @@ std::string ElementPath(const std::string& path, Json::ArrayIndex index);
 
 bool RequireObject(const Json::Value& value, const std::string& path, std::string* error);
 bool RequireArray(const Json::Value& value, const std::string& path, std::string* error);
-bool ReadString(const Json::Value& value, const std::string& path, std::string* out,
-                std::string* error);
 
 bool ReadText(const Json::Value& object, const std::string& path, const char* key, std::string* out,
               std::string* error);

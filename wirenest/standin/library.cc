@@ -17,6 +17,7 @@
 #include "wirenest/standin/scenario.h"
 #include "wirenest/standin/state_file.h"
 #include "wirenest/standin/world_actions.h"
+#include "wirenest/standin/world_codes.h"
 
 namespace standin {
 
@@ -25,11 +26,6 @@ namespace {
 const std::chrono::milliseconds kStopPatience(1000);
 // How long a change waits for another process to let go of the state.
 const std::chrono::milliseconds kStateLockPatience(10000);
-// The answer's error when a change cannot be kept.
-const char kStateNotSaved[] = "state_not_saved";
-// The answer's error when the work behind a request throws, which it does
-// only for lack of memory; the change is then not made.
-const char kOutOfMemory[] = "out_of_memory";
 
 struct Library {
   bool failed = false;
@@ -268,7 +264,7 @@ DrainMaker WorldAnswer(Library* library, uint32_t id, Drain batches, Effect effe
     bool kept = ChangeWorld(library, [&](World* world) {
       const std::string error = effect(world);
       answer = Batch(CommandResult(id, error));
-      return error == "OK";
+      return error == kOk;
     });
     drains[0].push_back(kept ? std::move(answer) : Batch(CommandResult(id, kStateNotSaved)));
     return drains;
@@ -314,10 +310,10 @@ uint32_t StartRequest(const Json::Value& call, Effect effect, AccountCheck check
   return started ? id : 0;
 }
 
-int32_t SetDefaultConnectParameters(const std::string& params) {
+int32_t SetDefaultConnectParameters(const char* function, const std::string& params) {
   Library* library = nullptr;
   {
-    Session session(Call("WN_SetDefaultConnectParameters", {params}));
+    Session session(Call(function, {params}));
     if (session.failed())
       return 0;
     if (session.library().answers.set_default_params())
@@ -332,16 +328,16 @@ int32_t SetDefaultConnectParameters(const std::string& params) {
   return valid && kept ? 1 : 0;
 }
 
-int32_t SetEventCallback(EventCallback callback) {
-  Session session(Call("WN_SetEventCallback"));
+int32_t SetEventCallback(const char* function, EventCallback callback) {
+  Session session(Call(function));
   if (session.failed())
     return 0;
   session.library().events.SetCallback(callback);
   return session.library().answers.set_event_callback().value_or(1);
 }
 
-int32_t EnableEventsQueue(int32_t enable) {
-  Session session(Call("WN_EnableEventsQueue", {enable}));
+int32_t EnableEventsQueue(const char* function, int32_t enable) {
+  Session session(Call(function, {enable}));
   if (session.failed())
     return 0;
   Library& library = session.library();
@@ -353,8 +349,8 @@ int32_t EnableEventsQueue(int32_t enable) {
   return library.answers.enable_events_queue().value_or(1);
 }
 
-bool NextEventBatch(int32_t reserved, std::string* batch) {
-  Session session([reserved] { return Call("WN_GetEvents", {reserved}); });
+bool NextEventBatch(const char* function, int32_t reserved, std::string* batch) {
+  Session session([function, reserved] { return Call(function, {reserved}); });
   return !session.failed() && batch && session.library().events.NextBatch(batch);
 }
 

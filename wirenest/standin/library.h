@@ -28,17 +28,18 @@ using Effect = std::function<std::string(World*)>;
 // it, so that a costly check keeps no other process waiting.
 using AccountCheck = std::function<void(const std::optional<Account>&)>;
 
-// `call` is the call as logged; `failure` answers when the library failed.
+// `call` is the call as logged (`function` names it in the functions below); `failure` answers when
+// the library failed.
 Answer Query(const Json::Value& call, const Answer& failure, const ScriptedQuery& scripted,
              const WorldQuery& from_world);
 // The command id, at once; the work and the answer follow on the library's
 // threads.
 uint32_t StartRequest(const Json::Value& call, Effect effect, AccountCheck check = nullptr);
-int32_t SetDefaultConnectParameters(const std::string& params);
-int32_t SetEventCallback(EventCallback callback);
-int32_t EnableEventsQueue(int32_t enable);
+int32_t SetDefaultConnectParameters(const char* function, const std::string& params);
+int32_t SetEventCallback(const char* function, EventCallback callback);
+int32_t EnableEventsQueue(const char* function, int32_t enable);
 // False, taking nothing, for a null `batch`.
-bool NextEventBatch(int32_t reserved, std::string* batch);
+bool NextEventBatch(const char* function, int32_t reserved, std::string* batch);
 
 // Stops the library's thread and forgets everything, so that the next call
 // starts afresh from the environment.

@@ -1,7 +1,6 @@
 #include "wirenest/standin/scripted_answers.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "wirenest/standin/json_fields.h"
 #include "wirenestdk.h"
@@ -12,45 +11,33 @@ namespace {
 
 using Answers = std::map<std::string, Answer>;
 
-const char* const kAnswerMembers[] = {"is_ok",
-                                      "status",
-                                      "email",
-                                      "version",
-                                      "default_params",
-                                      "proxy",
-                                      "computer_info",
-                                      "computer_lists",
-                                      "device_lists",
-                                      "device_info",
-                                      "invite_info",
-                                      "set_default_params",
-                                      "set_event_callback",
-                                      "enable_events_queue",
-                                      "early_drains",
-                                      "requests"};
-
-const char* const kRequestMembers[] = {"id", "answer", "batches", "drains", "delay_ms"};
+const char* const kRequestMembers[] = {"id", "answer", "batches", "drains", "delay_ms", nullptr};
 
 // The asynchronous requests: the library's functions that return a command
 // id, picked from its list by their result type.
 #define WN_REQUEST_NAME(result, name, parameters) WN_REQUEST_NAME_##result(name)
 #define WN_REQUEST_NAME_int32_t(name)
 #define WN_REQUEST_NAME_WN_CommandId(name) #name,
-const char* const kRequestFunctions[] = {WN_FUNCTION_MAP(WN_REQUEST_NAME)};
+const char* const kRequestFunctions[] = {WN_FUNCTION_MAP(WN_REQUEST_NAME) nullptr};
 #undef WN_REQUEST_NAME_WN_CommandId
 #undef WN_REQUEST_NAME_int32_t
 #undef WN_REQUEST_NAME
 
-template <size_t N>
-bool Contains(const char* const (&names)[N], const std::string& name) {
-  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+const char* NameOf(const char* name) { return name; }
+template <typename Row>
+const char* NameOf(const Row& row) {
+  return row.name;
 }
 
-template <size_t N>
-bool CheckMemberNames(const Json::Value& object, const std::string& path,
-                      const char* const (&known)[N], const char* what, std::string* error) {
+// `known` ends with a row without a name.
+template <typename Row>
+bool CheckMemberNames(const Json::Value& object, const std::string& path, const Row* known,
+                      const char* what, std::string* error) {
   for (const std::string& name : object.getMemberNames()) {
-    if (!Contains(known, name)) {
+    const Row* row = known;
+    while (NameOf(*row) && name != NameOf(*row))
+      ++row;
+    if (!NameOf(*row)) {
       *error = MemberPath(path, name) + " is not " + what;
       return false;
     }
@@ -178,25 +165,27 @@ bool ReadRequests(const Json::Value& value, const std::string& path,
   return true;
 }
 
-// Reads answers[key] into *out when it is there.
 template <typename T, typename Reader>
-bool ReadMember(const Json::Value& answers, const char* key, T* out, std::string* error,
-                Reader read) {
-  if (!answers.isMember(key))
-    return true;
-  return read(answers[key], MemberPath("answers", key), out, error);
+bool ReadInto(const Json::Value& value, const std::string& path, T* out, std::string* error,
+              Reader read) {
+  return read(value, path, out, error);
 }
 
 template <typename T, typename Reader>
-bool ReadMember(const Json::Value& answers, const char* key, std::optional<T>* out,
-                std::string* error, Reader read) {
-  if (!answers.isMember(key))
-    return true;
-  T value{};
-  if (!read(answers[key], MemberPath("answers", key), &value, error))
+bool ReadInto(const Json::Value& value, const std::string& path, std::optional<T>* out,
+              std::string* error, Reader read) {
+  T read_value{};
+  if (!read(value, path, &read_value, error))
     return false;
-  *out = value;
+  *out = read_value;
   return true;
+}
+
+// One row's reader: `read` into the member `field` of the answers.
+template <auto field, auto read>
+bool ReadField(const Json::Value& value, const std::string& path, ScriptedAnswers* answers,
+               std::string* error) {
+  return ReadInto(value, path, &(answers->*field), error, read);
 }
 
 std::optional<Answer> Lookup(const std::optional<Answers>& answers, const std::string& key,
@@ -217,31 +206,45 @@ T Successive(const std::vector<T>& items, size_t* calls) {
 
 }  // namespace
 
+struct ScriptedAnswers::Member {
+  const char* name;
+  bool (*read)(const Json::Value& value, const std::string& path, ScriptedAnswers* answers,
+               std::string* error);
+};
+
+// Read in this order: an error names the first member that fails.
+const ScriptedAnswers::Member ScriptedAnswers::kMembers[] = {
+    {"is_ok", ReadField<&ScriptedAnswers::is_ok_, ReadIsOk>},
+    {"status", ReadField<&ScriptedAnswers::status_, ReadStatus>},
+    {"email", ReadField<&ScriptedAnswers::email_, ReadPair>},
+    {"version", ReadField<&ScriptedAnswers::version_, ReadPair>},
+    {"default_params", ReadField<&ScriptedAnswers::default_params_, ReadPair>},
+    {"proxy", ReadField<&ScriptedAnswers::proxy_, ReadPair>},
+    {"computer_info", ReadField<&ScriptedAnswers::computer_info_, ReadAnswers>},
+    {"computer_lists", ReadField<&ScriptedAnswers::computer_lists_, ReadAnswers>},
+    {"device_lists", ReadField<&ScriptedAnswers::device_lists_, ReadAnswers>},
+    {"device_info", ReadField<&ScriptedAnswers::device_info_, ReadDeviceAnswers>},
+    {"invite_info", ReadField<&ScriptedAnswers::invite_info_, ReadAnswers>},
+    {"set_default_params", ReadField<&ScriptedAnswers::set_default_params_, ReadInt>},
+    {"set_event_callback", ReadField<&ScriptedAnswers::set_event_callback_, ReadInt>},
+    {"enable_events_queue", ReadField<&ScriptedAnswers::enable_events_queue_, ReadInt>},
+    {"early_drains", ReadField<&ScriptedAnswers::early_drains_, ReadDrains>},
+    {"requests", ReadField<&ScriptedAnswers::requests_, ReadRequests>},
+    {nullptr, nullptr},
+};
+
 bool ScriptedAnswers::Parse(const Json::Value& answers, ScriptedAnswers* out, std::string* error) {
   if (!RequireObject(answers, "answers", error) ||
-      !CheckMemberNames(answers, "answers", kAnswerMembers, "a scripted answer", error))
+      !CheckMemberNames(answers, "answers", kMembers, "a scripted answer", error))
     return false;
   ScriptedAnswers parsed;
-  bool ok =
-      ReadMember(answers, "is_ok", &parsed.is_ok_, error, ReadIsOk) &&
-      ReadMember(answers, "status", &parsed.status_, error, ReadStatus) &&
-      ReadMember(answers, "email", &parsed.email_, error, ReadPair) &&
-      ReadMember(answers, "version", &parsed.version_, error, ReadPair) &&
-      ReadMember(answers, "default_params", &parsed.default_params_, error, ReadPair) &&
-      ReadMember(answers, "proxy", &parsed.proxy_, error, ReadPair) &&
-      ReadMember(answers, "computer_info", &parsed.computer_info_, error, ReadAnswers) &&
-      ReadMember(answers, "computer_lists", &parsed.computer_lists_, error, ReadAnswers) &&
-      ReadMember(answers, "device_lists", &parsed.device_lists_, error, ReadAnswers) &&
-      ReadMember(answers, "device_info", &parsed.device_info_, error, ReadDeviceAnswers) &&
-      ReadMember(answers, "invite_info", &parsed.invite_info_, error, ReadAnswers) &&
-      ReadMember(answers, "set_default_params", &parsed.set_default_params_, error, ReadInt) &&
-      ReadMember(answers, "set_event_callback", &parsed.set_event_callback_, error, ReadInt) &&
-      ReadMember(answers, "enable_events_queue", &parsed.enable_events_queue_, error, ReadInt) &&
-      ReadMember(answers, "early_drains", &parsed.early_drains_, error, ReadDrains) &&
-      ReadMember(answers, "requests", &parsed.requests_, error, ReadRequests);
-  if (ok)
-    *out = std::move(parsed);
-  return ok;
+  for (const Member* member = kMembers; member->name; ++member) {
+    if (answers.isMember(member->name) &&
+        !member->read(answers[member->name], MemberPath("answers", member->name), &parsed, error))
+      return false;
+  }
+  *out = std::move(parsed);
+  return true;
 }
 
 std::optional<int32_t> ScriptedAnswers::NextIsOk() {

@@ -54,6 +54,9 @@ class ScriptedAnswers {
 
  private:
   using Answers = std::map<std::string, Answer>;
+  // The members of "answers": each one's name, reader and field.
+  struct Member;
+  static const Member kMembers[];
 
   std::vector<int32_t> is_ok_;
   size_t is_ok_calls_ = 0;

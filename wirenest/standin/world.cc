@@ -11,10 +11,10 @@ bool IsLoggedIn(const World& world) { return world.account && world.account->log
 std::string ServerStatus(const World& world) {
   if (world.service.server)
     return *world.service.server;
-  return IsLoggedIn(world) ? "connected" : "login_required";
+  return IsLoggedIn(world) ? kConnected : kLoginRequired;
 }
 
-bool IsOffline(const Computer& computer) { return computer.status == "offline"; }
+bool IsOffline(const Computer& computer) { return computer.status == kOffline; }
 
 bool EmailsEqual(const std::string& a, const std::string& b) {
   return EqualsIgnoringAsciiCase(a, b);

@@ -14,6 +14,7 @@
 #include <json/json.h>
 
 #include "wirenest/standin/password_hash.h"
+#include "wirenest/standin/world_codes.h"
 
 namespace standin {
 
@@ -32,14 +33,14 @@ struct ConnectInfo {
 struct DeviceInvite {
   std::string id_invite;
   std::string email;
-  std::string status = "created";  // or "accepted"
+  std::string status = kCreated;  // or kAccepted
 };
 
 struct Device {
   std::string id;
   std::string name;
   std::string description;
-  std::string status = "free";  // "free", "shared" or "offline"
+  std::string status = kFree;  // kShared or kOffline
   bool locked = false;
   std::string comport_name;
   // Kept while the device is offline too: the connection waits to reconnect.
@@ -61,8 +62,8 @@ struct IdIndex {
 struct Computer {
   std::string id_comp;
   std::string comp_name;
-  std::string status = "online";  // "online" or "offline"; local: unused
-  std::string email;              // the owner, on computers of other accounts
+  std::string status = kOnline;  // or kOffline; local: unused
+  std::string email;             // the owner, on computers of other accounts
   std::vector<Device> devices;
   mutable IdIndex device_index;
 };
@@ -74,10 +75,10 @@ struct Account {
 };
 
 struct Service {
-  std::string pipe = "connected";
+  std::string pipe = kConnected;
   std::optional<std::string> server;  // absent: follows the login
-  std::string usb_driver = "OK";
-  std::string serial_driver = "OK";
+  std::string usb_driver = kDriverOk;
+  std::string serial_driver = kDriverOk;
 };
 
 struct World {

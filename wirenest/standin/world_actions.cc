@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "wirenest/standin/json_text.h"
+#include "wirenest/standin/world_codes.h"
 
 namespace standin {
 
 namespace {
-
-const char kOk[] = "OK";
 
 struct ConnectionParameters {
   std::optional<std::string> compress;  // as connections report it: "zlib", "lz4", "no"
@@ -99,40 +98,38 @@ std::string FreshConnectionId(const World& world) {
   return FreshId("conn-", taken);
 }
 
-// The device a request names, for requests that need the login.
-std::optional<DevicePlace> RequestedDevice(const World& world, const std::string& id_comp,
-                                           const std::string& id_device, std::string* error) {
-  if (!IsLoggedIn(world)) {
-    *error = "not_logged_in";
-    return std::nullopt;
-  }
-  std::optional<DevicePlace> place = FindDevice(world, id_comp, id_device);
+// Carries out `act` on the device a request names, for requests that need
+// the login; else the error.
+template <typename Act>
+std::string OnRequestedDevice(World* world, const std::string& id_comp,
+                              const std::string& id_device, Act act) {
+  if (!IsLoggedIn(*world))
+    return kNotLoggedIn;
+  std::optional<DevicePlace> place = FindDevice(*world, id_comp, id_device);
   if (!place)
-    *error = FindComputer(world, id_comp) ? "device_not_found" : "computer_not_found";
-  return place;
+    return FindComputer(*world, id_comp) ? kDeviceNotFound : kComputerNotFound;
+  return act(*place);
 }
 
-std::optional<InvitePlace> RequestedInvite(const World& world, const std::string& id_invite,
-                                           std::string* error) {
-  if (!IsLoggedIn(world)) {
-    *error = "not_logged_in";
-    return std::nullopt;
-  }
-  std::optional<InvitePlace> place = FindInvite(world, id_invite);
+template <typename Act>
+std::string OnRequestedInvite(World* world, const std::string& id_invite, Act act) {
+  if (!IsLoggedIn(*world))
+    return kNotLoggedIn;
+  std::optional<InvitePlace> place = FindInvite(*world, id_invite);
   if (!place)
-    *error = "invite_not_found";
-  return place;
+    return kInviteNotFound;
+  return act(*place);
 }
 
 bool IsOwn(const DevicePlace& place) { return place.computer.owner != Owner::kOtherAccount; }
 
 bool IsConnected(const Device& device) {
-  return device.status == "shared" && device.connect_info.has_value();
+  return device.status == kShared && device.connect_info.has_value();
 }
 
 bool HasAcceptedInvite(const Device& device) {
   for (const DeviceInvite& invite : device.invites)
-    if (invite.status == "accepted")
+    if (invite.status == kAccepted)
       return true;
   return false;
 }
@@ -140,15 +137,15 @@ bool HasAcceptedInvite(const Device& device) {
 std::string ConnectionRefusal(const World& world, const DevicePlace& place) {
   const Device& device = DeviceAt(world, place);
   if (place.computer.owner == Owner::kLocal)
-    return "device_is_local";
-  if (IsOffline(ComputerAt(world, place.computer)) || device.status == "offline")
-    return "device_offline";
+    return kDeviceIsLocal;
+  if (IsOffline(ComputerAt(world, place.computer)) || device.status == kOffline)
+    return kDeviceOffline;
   if (device.locked)
-    return "device_locked";
-  if (device.status == "shared")
-    return "device_busy";
+    return kDeviceLocked;
+  if (device.status == kShared)
+    return kDeviceBusy;
   if (place.computer.owner == Owner::kOtherAccount && !HasAcceptedInvite(device))
-    return "invite_not_accepted";
+    return kInviteNotAccepted;
   return std::string();
 }
 
@@ -156,18 +153,18 @@ std::string ConnectionRefusal(const World& world, const DevicePlace& place) {
 
 std::string LoginComputer(World* world, const std::string& email, PasswordCheck* password) {
   if (IsLoggedIn(*world))
-    return "already_logged_in";
-  if (ServerStatus(*world) != "login_required")
-    return "server_unreachable";
+    return kAlreadyLoggedIn;
+  if (ServerStatus(*world) != kLoginRequired)
+    return kServerUnreachable;
   if (!world->account || !EmailsEqual(email, world->account->email))
-    return "wrong_credentials";
+    return kWrongCredentials;
   switch (password->Check(world->account->password)) {
     case PasswordVerdict::kMatches:
       break;
     case PasswordVerdict::kDiffers:
-      return "wrong_credentials";
+      return kWrongCredentials;
     case PasswordVerdict::kNotChecked:
-      return "password_not_checked";
+      return kPasswordNotChecked;
   }
   if (!IsCurrentForm(world->account->password)) {
     PasswordHash current = HashPassword(password->password());
@@ -181,10 +178,10 @@ std::string LoginComputer(World* world, const std::string& email, PasswordCheck*
 
 std::string LogoutComputer(World* world, const std::string& id_comp) {
   if (!IsLoggedIn(*world))
-    return "not_logged_in";
+    return kNotLoggedIn;
   std::optional<ComputerPlace> place = FindComputer(*world, id_comp);
   if (!place)
-    return "computer_not_found";
+    return kComputerNotFound;
   switch (place->owner) {
     case Owner::kLocal:
       world->account->logged_in = false;
@@ -196,188 +193,168 @@ std::string LogoutComputer(World* world, const std::string& id_comp) {
     case Owner::kOtherAccount:
       break;
   }
-  return "access_denied";
+  return kAccessDenied;
 }
 
 std::string NameComputer(World* world, const std::string& id_comp, const std::string& name) {
   if (!IsLoggedIn(*world))
-    return "not_logged_in";
+    return kNotLoggedIn;
   std::optional<ComputerPlace> place = FindComputer(*world, id_comp);
   if (!place)
-    return "computer_not_found";
+    return kComputerNotFound;
   if (place->owner == Owner::kOtherAccount)
-    return "access_denied";
+    return kAccessDenied;
   if (name.empty())
-    return "invalid_name";
+    return kInvalidName;
   ComputerAt(world, *place).comp_name = name;
   return kOk;
 }
 
 std::string SetDeviceDescription(World* world, const std::string& id_comp,
                                  const std::string& id_device, const std::string& description) {
-  std::string error;
-  std::optional<DevicePlace> place = RequestedDevice(*world, id_comp, id_device, &error);
-  if (!place)
-    return error;
-  if (!IsOwn(*place))
-    return "access_denied";
-  DeviceAt(world, *place).description = description;
-  return kOk;
+  return OnRequestedDevice(world, id_comp, id_device, [&](const DevicePlace& place) -> std::string {
+    if (!IsOwn(place))
+      return kAccessDenied;
+    DeviceAt(world, place).description = description;
+    return kOk;
+  });
 }
 
 std::string LockDevice(World* world, const std::string& id_comp, const std::string& id_device,
                        bool lock) {
-  std::string error;
-  std::optional<DevicePlace> place = RequestedDevice(*world, id_comp, id_device, &error);
-  if (!place)
-    return error;
-  if (place->computer.owner != Owner::kLocal)
-    return "device_not_local";
-  DeviceAt(world, *place).locked = lock;
-  return kOk;
+  return OnRequestedDevice(world, id_comp, id_device, [&](const DevicePlace& place) -> std::string {
+    if (place.computer.owner != Owner::kLocal)
+      return kDeviceNotLocal;
+    DeviceAt(world, place).locked = lock;
+    return kOk;
+  });
 }
 
 std::string ConnectDevice(World* world, const std::string& id_comp, const std::string& id_device,
                           const std::string& params) {
-  std::string error;
-  std::optional<DevicePlace> place = RequestedDevice(*world, id_comp, id_device, &error);
-  if (!place)
-    return error;
-  error = ConnectionRefusal(*world, *place);
-  if (!error.empty())
-    return error;
-  ConnectionParameters requested, defaults;
-  if (!ParseConnectionParameters(params, &requested))
-    return "invalid_parameters";
-  ReadConnectionParameters(world->default_params, &defaults);
-  ConnectInfo info;
-  info.id_connection = FreshConnectionId(*world);
-  info.id_comp_client = world->local ? world->local->id_comp : std::string();
-  info.compress = requested.compress.value_or(defaults.compress.value_or("no"));
-  info.reconnect = requested.reconnect.value_or(defaults.reconnect.value_or(true));
-  Device& device = DeviceAt(world, *place);
-  device.status = "shared";
-  device.connect_info = info;
-  return kOk;
+  return OnRequestedDevice(world, id_comp, id_device, [&](const DevicePlace& place) -> std::string {
+    const std::string refusal = ConnectionRefusal(*world, place);
+    if (!refusal.empty())
+      return refusal;
+    ConnectionParameters requested, defaults;
+    if (!ParseConnectionParameters(params, &requested))
+      return kInvalidParameters;
+    ReadConnectionParameters(world->default_params, &defaults);
+    ConnectInfo info;
+    info.id_connection = FreshConnectionId(*world);
+    info.id_comp_client = world->local ? world->local->id_comp : std::string();
+    info.compress = requested.compress.value_or(defaults.compress.value_or("no"));
+    info.reconnect = requested.reconnect.value_or(defaults.reconnect.value_or(true));
+    Device& device = DeviceAt(world, place);
+    device.status = kShared;
+    device.connect_info = info;
+    return kOk;
+  });
 }
 
 std::string DisconnectDevice(World* world, const std::string& id_comp,
                              const std::string& id_device) {
-  std::string error;
-  std::optional<DevicePlace> place = RequestedDevice(*world, id_comp, id_device, &error);
-  if (!place)
-    return error;
-  Device& device = DeviceAt(world, *place);
-  if (!IsConnected(device))
-    return "device_not_connected";
-  device.status = "free";
-  device.connect_info.reset();
-  return kOk;
+  return OnRequestedDevice(world, id_comp, id_device, [&](const DevicePlace& place) -> std::string {
+    Device& device = DeviceAt(world, place);
+    if (!IsConnected(device))
+      return kDeviceNotConnected;
+    device.status = kFree;
+    device.connect_info.reset();
+    return kOk;
+  });
 }
 
 std::string ChangeConnectionParameters(World* world, const std::string& id_comp,
                                        const std::string& id_device, const std::string& params) {
-  std::string error;
-  std::optional<DevicePlace> place = RequestedDevice(*world, id_comp, id_device, &error);
-  if (!place)
-    return error;
-  Device& device = DeviceAt(world, *place);
-  if (!IsConnected(device))
-    return "device_not_connected";
-  ConnectionParameters requested;
-  if (!ParseConnectionParameters(params, &requested))
-    return "invalid_parameters";
-  if (requested.compress)
-    device.connect_info->compress = *requested.compress;
-  if (requested.reconnect)
-    device.connect_info->reconnect = *requested.reconnect;
-  return kOk;
+  return OnRequestedDevice(world, id_comp, id_device, [&](const DevicePlace& place) -> std::string {
+    Device& device = DeviceAt(world, place);
+    if (!IsConnected(device))
+      return kDeviceNotConnected;
+    ConnectionParameters requested;
+    if (!ParseConnectionParameters(params, &requested))
+      return kInvalidParameters;
+    if (requested.compress)
+      device.connect_info->compress = *requested.compress;
+    if (requested.reconnect)
+      device.connect_info->reconnect = *requested.reconnect;
+    return kOk;
+  });
 }
 
 std::string ForgetConnection(World* world, const std::string& id_comp,
                              const std::string& id_device) {
-  std::string error;
-  std::optional<DevicePlace> place = RequestedDevice(*world, id_comp, id_device, &error);
-  if (!place)
-    return error;
-  Device& device = DeviceAt(world, *place);
-  if (!device.connect_info)
-    return "connection_not_found";
-  // An own device that cannot be reached is known only through the
-  // connection waiting for it; a device of another account stays offered.
-  Computer& computer = ComputerAt(world, place->computer);
-  if (place->computer.owner == Owner::kAccount &&
-      (IsOffline(computer) || device.status == "offline")) {
-    computer.devices.erase(computer.devices.begin() + static_cast<std::ptrdiff_t>(place->index));
+  return OnRequestedDevice(world, id_comp, id_device, [&](const DevicePlace& place) -> std::string {
+    Device& device = DeviceAt(world, place);
+    if (!device.connect_info)
+      return kConnectionNotFound;
+    // An own device that cannot be reached is known only through the
+    // connection waiting for it; a device of another account stays offered.
+    Computer& computer = ComputerAt(world, place.computer);
+    if (place.computer.owner == Owner::kAccount &&
+        (IsOffline(computer) || device.status == kOffline)) {
+      computer.devices.erase(computer.devices.begin() + static_cast<std::ptrdiff_t>(place.index));
+      return kOk;
+    }
+    device.connect_info.reset();
+    if (device.status == kShared)
+      device.status = kFree;
     return kOk;
-  }
-  device.connect_info.reset();
-  if (device.status == "shared")
-    device.status = "free";
-  return kOk;
+  });
 }
 
 std::string SetComportName(World* world, const std::string& id_comp, const std::string& id_device,
                            const std::string& name) {
-  std::string error;
-  std::optional<DevicePlace> place = RequestedDevice(*world, id_comp, id_device, &error);
-  if (!place)
-    return error;
-  if (place->computer.owner == Owner::kLocal)
-    return "device_is_local";
-  DeviceAt(world, *place).comport_name = name;
-  return kOk;
+  return OnRequestedDevice(world, id_comp, id_device, [&](const DevicePlace& place) -> std::string {
+    if (place.computer.owner == Owner::kLocal)
+      return kDeviceIsLocal;
+    DeviceAt(world, place).comport_name = name;
+    return kOk;
+  });
 }
 
 std::string SetProxySettings(World* world, const std::string& settings) {
   Json::Value json;
   if (!ParseJson(settings, &json, nullptr) || !json.isObject())
-    return "invalid_parameters";
+    return kInvalidParameters;
   world->proxy = json;
   return kOk;
 }
 
 std::string MakeInvite(World* world, const std::string& id_comp, const std::string& id_device,
                        const std::string& email) {
-  std::string error;
-  std::optional<DevicePlace> place = RequestedDevice(*world, id_comp, id_device, &error);
-  if (!place)
-    return error;
-  if (!IsOwn(*place))
-    return "access_denied";
-  if (email.find('@') == std::string::npos)
-    return "invalid_email";
-  if (EmailsEqual(email, world->account->email))
-    return "cannot_invite_self";
-  DeviceInvite invite;
-  invite.id_invite = FreshInviteId(*world);
-  invite.email = email;
-  DeviceAt(world, *place).invites.push_back(invite);
-  return kOk;
+  return OnRequestedDevice(world, id_comp, id_device, [&](const DevicePlace& place) -> std::string {
+    if (!IsOwn(place))
+      return kAccessDenied;
+    if (email.find('@') == std::string::npos)
+      return kInvalidEmail;
+    if (EmailsEqual(email, world->account->email))
+      return kCannotInviteSelf;
+    DeviceInvite invite;
+    invite.id_invite = FreshInviteId(*world);
+    invite.email = email;
+    DeviceAt(world, place).invites.push_back(invite);
+    return kOk;
+  });
 }
 
 std::string AcceptInvite(World* world, const std::string& id_invite) {
-  std::string error;
-  std::optional<InvitePlace> place = RequestedInvite(*world, id_invite, &error);
-  if (!place)
-    return error;
-  if (IsOwn(place->device))
-    return "own_invite";
-  DeviceInvite& invite = DeviceAt(world, place->device).invites[place->index];
-  if (invite.status == "accepted")
-    return "invite_already_accepted";
-  invite.status = "accepted";
-  return kOk;
+  return OnRequestedInvite(world, id_invite, [&](const InvitePlace& place) -> std::string {
+    if (IsOwn(place.device))
+      return kOwnInvite;
+    DeviceInvite& invite = DeviceAt(world, place.device).invites[place.index];
+    if (invite.status == kAccepted)
+      return kInviteAlreadyAccepted;
+    invite.status = kAccepted;
+    return kOk;
+  });
 }
 
 std::string DeleteInvite(World* world, const std::string& id_invite) {
-  std::string error;
-  std::optional<InvitePlace> place = RequestedInvite(*world, id_invite, &error);
-  if (!place)
-    return error;
-  std::vector<DeviceInvite>& invites = DeviceAt(world, place->device).invites;
-  invites.erase(invites.begin() + static_cast<std::ptrdiff_t>(place->index));
-  return kOk;
+  return OnRequestedInvite(world, id_invite, [&](const InvitePlace& place) -> std::string {
+    std::vector<DeviceInvite>& invites = DeviceAt(world, place.device).invites;
+    invites.erase(invites.begin() + static_cast<std::ptrdiff_t>(place.index));
+    return kOk;
+  });
 }
 
 bool SetDefaultConnectParameters(World* world, const std::string& params) {

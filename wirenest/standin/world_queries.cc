@@ -1,6 +1,7 @@
 #include "wirenest/standin/world_queries.h"
 
 #include "wirenest/standin/json_text.h"
+#include "wirenest/standin/world_codes.h"
 #include "wirenest/standin/world_json.h"
 
 namespace standin {
@@ -34,9 +35,9 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 int32_t IsOk(const World& world) {
-  return IsLoggedIn(world) && world.service.pipe == "connected" &&
-         ServerStatus(world) == "connected" && world.service.usb_driver == "OK" &&
-         world.service.serial_driver == "OK";
+  return IsLoggedIn(world) && world.service.pipe == kConnected &&
+         ServerStatus(world) == kConnected && world.service.usb_driver == kDriverOk &&
+         world.service.serial_driver == kDriverOk;
 }
 
 Answer Status(const World& world) {
@@ -119,7 +120,7 @@ Answer DeviceInfo(const World& world, const std::string& id_comp, const std::str
   json["status"] = device.status;
   if (place->computer.owner == Owner::kLocal)
     json["locked"] = device.locked;
-  if (device.status == "shared" && device.connect_info)
+  if (device.status == kShared && device.connect_info)
     json["connect_info"] = ConnectInfoToJson(*device.connect_info);
   if (!device.comport_name.empty())
     json["comport_name"] = device.comport_name;
